@@ -213,8 +213,8 @@ Vec3 Object::Position() const {
 }
 
 float Object::Rotation() const {
-    if (!parent_) return localRotation_;
-    return parent_->Rotation() + (parent_->Mirrored() ? -localRotation_ : localRotation_);
+    if (!parent_) return NormalizeAngle(localRotation_);
+    return NormalizeAngle(parent_->Rotation() + (parent_->Mirrored() ? -localRotation_ : localRotation_));
 }
 
 Vec3 Object::LossyScale() const {

@@ -57,14 +57,20 @@ public:
 
     // ---- transform (rotation is about the view axis, in degrees) ----
     Vec3 LocalPosition() const { return localPosition_; }
-    float LocalRotation() const { return localRotation_; }
+    // Rotations read back in [0, 360); any value may be written.
+    float LocalRotation() const { return NormalizeAngle(localRotation_); }
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalPosition(Vec3 p);
     void SetLocalRotation(float degrees);
     void SetLocalScale(Vec3 s);
 
     Vec3 Position() const;
-    float Rotation() const; // world rotation
+    float Rotation() const; // world rotation, in [0, 360)
+    static float NormalizeAngle(float degrees) {
+        float r = std::fmod(degrees, 360.0f);
+        if (r < 0) r += 360.0f;
+        return r >= 360.0f ? 0.0f : r;
+    }
     Vec3 LossyScale() const;
     void SetPosition(Vec3 world);
     void SetRotation(float worldDegrees);
