@@ -208,7 +208,7 @@ std::vector<Sound> MakePlaySounds() {
         {"whoosh1", "whoosh", "a quick whoosh: something flies past or a panel slides", Whoosh(0)},
         {"whoosh2", "whoosh", "a slower, lower whoosh", Whoosh(1)},
         {"whoosh3", "whoosh", "a long, airy whoosh", Whoosh(2)},
-        {"coinPickup", "coin", "a single coin is picked up in a level", CoinPickup()},
+        {"coinPickup", "pickup", "a single coin is picked up in a level", CoinPickup()},
         {"outOfLives", "lives", "a sigh when the player has no lives left", OutOfLives()},
         {"firework", "sfx", "the win fireworks go off", Firework()},
         {"clap", "sfx", "applause as the win result screen opens", Clap()},

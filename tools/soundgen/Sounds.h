@@ -10,7 +10,8 @@ namespace sg {
 
 struct Sound {
     std::string name;     // file name without extension
-    std::string group;    // "sfx" (a bank name), "win", "lose", "coin", "hand", "music", ...
+    std::string group;    // "sfx" and "music" (named bank clips), "win", "lose", "coin" (bank lists), or
+                          // a family of level sounds: "hand", "stars", "whoosh", "pickup", "lives"
     std::string purpose;  // what the game plays it for, copied into the manifest
     Buffer samples;
     bool loop = false;

@@ -48,6 +48,14 @@ void FinishEffect(Buffer& b, double peakDb) {
     sg::NormalizePeak(b, peakDb);
 }
 
+// Which list of the sound bank a file belongs in; the rest are clips that props and screens
+// reference directly.
+std::string BankList(const sg::Sound& s) {
+    if (s.group == "sfx" || s.group == "music") return "clips";
+    if (s.group == "win" || s.group == "lose" || s.group == "coin") return s.group + "Clips";
+    return "";
+}
+
 double PeakDb(const sg::Sound& s) { return (s.loop ? sg::kMusicPeakDb : sg::kEffectPeakDb) + s.levelDb; }
 
 }  // namespace
@@ -91,7 +99,8 @@ int main(int argc, char** argv) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.3f", s.samples.size() / double(sg::kRate));
         m << "    {\"file\": " << JsonText(s.name + "." + ext) << ", \"name\": " << JsonText(s.name)
-          << ", \"group\": " << JsonText(s.group) << ", \"seconds\": " << seconds
+          << ", \"group\": " << JsonText(s.group) << ", \"bank\": " << (BankList(s).empty() ? "null" : JsonText(BankList(s)))
+          << ", \"seconds\": " << seconds
           << ", \"samples\": " << s.samples.size() << ", \"loop\": " << (s.loop ? "true" : "false") << ", \"peakDb\": " << PeakDb(s)
           << ", \"purpose\": " << JsonText(s.purpose) << "}" << (i + 1 < sounds.size() ? "," : "") << "\n";
     }
