@@ -1,0 +1,7 @@
+#include "game/GameTypes.h"
+
+#include "game/flow/FlowTypes.h"
+
+void RegisterAllTypes() {
+    RegisterFlowTypes();
+}
