@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -88,6 +89,21 @@ std::string TimeStamp() {
     return buf;
 }
 
+// SQLite looks for a -wal beside any file it opens and, on closing, may delete it or fold it
+// into the main file; a file that does not even start like a database is judged before SQLite
+// is let near it. An empty file is a valid empty database.
+bool LooksLikeSqlite(const std::string& path, std::string& reason) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return true; // missing: SQLite creates it
+    char header[16] = {};
+    in.read(header, sizeof header);
+    std::streamsize got = in.gcount();
+    if (got == 0) return true;
+    if (got == 16 && std::memcmp(header, "SQLite format 3", 16) == 0) return true;
+    reason = "not an SQLite database";
+    return false;
+}
+
 bool Exists(const std::string& p) {
     std::error_code ec;
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
@@ -113,12 +129,30 @@ bool PrefsFile::PrepareFolder(const std::string& path, std::string* error) {
 }
 
 PrefsFile::Opened PrefsFile::OpenChecked(const std::string& path) {
+    const bool hadWal = Exists(path + "-wal"), hadShm = Exists(path + "-shm");
+    Opened opened = OpenAndCheck(path);
+    if (opened.status == Status::Damaged) {
+        // Checking a WAL-mode file makes an empty -wal and an -shm index; they hold nothing of
+        // the damaged file, so they go rather than being kept beside it.
+        std::error_code ec;
+        if (!hadWal && fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) == 0)
+            fs::remove(path + "-wal", ec);
+        if (!hadShm) fs::remove(path + "-shm", ec);
+    }
+    return opened;
+}
+
+PrefsFile::Opened PrefsFile::OpenAndCheck(const std::string& path) {
+    std::string notDatabase;
+    if (!LooksLikeSqlite(path, notDatabase)) return {nullptr, Status::Damaged, notDatabase};
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc, "cannot open: " + Message(db, rc));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Until the file has passed, closing must not fold its WAL into it or delete the WAL.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // Read-only checks first, so a file that is not ours is left byte for byte as it was.
     SqliteStatement check;
@@ -130,7 +164,11 @@ PrefsFile::Opened PrefsFile::OpenChecked(const std::string& path) {
     rc = check.Step();
     if (rc != SQLITE_ROW) return Fail(db, rc, "integrity check failed to run: " + Message(db, rc));
     std::string verdict = check.ColumnText(0);
-    if (verdict != "ok") return Fail(db, SQLITE_CORRUPT, "integrity check: " + verdict);
+    if (verdict != "ok") {
+        // The full report can run to pages; the first finding is enough for the log.
+        verdict = verdict.substr(0, verdict.find('\n'));
+        return Fail(db, SQLITE_CORRUPT, "integrity check: " + verdict.substr(0, 200));
+    }
     check = {};
 
     bool fresh = false;
@@ -155,6 +193,8 @@ PrefsFile::Opened PrefsFile::OpenChecked(const std::string& path) {
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && fresh) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(db, rc, "cannot set up the store: " + Message(db, rc));
+    // Ours now: a clean close may checkpoint and remove the WAL again.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {db, Status::Ok, {}};
 }
 

@@ -29,6 +29,9 @@ public:
     // name is taken, and the -wal/-shm suffixes). Returns the new main name, or nullopt with
     // `*error` set if the main file could not be moved (then nothing was touched).
     static std::optional<std::string> MoveAside(const std::string& path, std::string* error);
+
+private:
+    static Opened OpenAndCheck(const std::string& path);
 };
 
 } // namespace zv
