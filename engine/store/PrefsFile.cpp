@@ -104,6 +104,16 @@ bool LooksLikeSqlite(const std::string& path, std::string& reason) {
     return false;
 }
 
+// Built by appends: GCC 12 at -O2 reports a false -Wrestrict for "'" + std::string.
+std::string Quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    out.append(text);
+    out += '\'';
+    return out;
+}
+
 bool Exists(const std::string& p) {
     std::error_code ec;
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
@@ -122,7 +132,7 @@ bool PrefsFile::PrepareFolder(const std::string& path, std::string* error) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return fail("cannot create the folder '" + folder.string() + "' for the preferences: " + ec.message());
-    if (!fs::is_directory(folder, ec)) return fail("'" + folder.string() + "' is not a folder");
+    if (!fs::is_directory(folder, ec)) return fail(Quoted(folder.string()) + " is not a folder");
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return fail("the preferences folder '" + folder.string() + "' cannot be written: " + std::strerror(errno));
     return true;

@@ -21,7 +21,15 @@ const char* KindName(PrefKind kind) {
     return "?";
 }
 
-std::string Quoted(std::string_view key) { return "'" + std::string(key) + "'"; }
+// Built by appends: GCC 12 at -O2 reports a false -Wrestrict for "'" + std::string.
+std::string Quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    out.append(text);
+    out += '\'';
+    return out;
+}
 
 bool Exists(const std::string& p) {
     std::error_code ec;
