@@ -175,9 +175,15 @@ PrefsFile::Opened PrefsFile::OpenAndCheck(const std::string& path) {
     if (rc != SQLITE_ROW) return Fail(db, rc, "integrity check failed to run: " + Message(db, rc));
     std::string verdict = check.ColumnText(0);
     if (verdict != "ok") {
-        // The full report can run to pages; the first finding is enough for the log.
-        verdict = verdict.substr(0, verdict.find('\n'));
-        return Fail(db, SQLITE_CORRUPT, "integrity check: " + verdict.substr(0, 200));
+        // The full report can run to pages; the first finding (past its "*** in database"
+        // heading) is enough for the log.
+        size_t start = 0;
+        if (verdict.rfind("***", 0) == 0) {
+            size_t newline = verdict.find('\n');
+            start = newline == std::string::npos ? verdict.size() : newline + 1;
+        }
+        std::string first = verdict.substr(start, verdict.find('\n', start) - start);
+        return Fail(db, SQLITE_CORRUPT, "integrity check: " + first.substr(0, 200));
     }
     check = {};
 
