@@ -1,0 +1,14 @@
+#pragma once
+// The device's local wall clock. Everything that reasons about calendar days (lives, gifts,
+// wheel spins) asks this, so tests and tools can put the device anywhere in time.
+#include "engine/os/DateTime.h"
+
+namespace zv {
+
+class IDeviceClock {
+public:
+    virtual ~IDeviceClock() = default;
+    virtual DateTime Now() const = 0;
+};
+
+} // namespace zv

@@ -1,0 +1,88 @@
+#pragma once
+// The preferences store: a flat map of string keys to 32-bit ints, 32-bit floats or strings,
+// kept in one SQLite file. Tools and tests read the file directly, so its schema is fixed:
+//
+//   CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)
+//
+// where type is 'int', 'float' or 'string' and value is an INTEGER, REAL or TEXT accordingly
+// (a float NaN is stored as NULL, since SQLite turns NaN into NULL anyway).
+//
+// Every Set/Delete is its own committed transaction by the time it returns. Reads come from a
+// copy of the table held in memory, so they never touch the disk; the file is the game's alone
+// while it runs (another writer's changes are seen at the next open).
+#include "engine/store/SqliteStatement.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+namespace zv {
+
+enum class PrefKind { Int, Float, String };
+
+class PrefsStore {
+public:
+    // Opens the store at `path`, creating it and its folder when missing. A file that is not a
+    // sound store of ours (not SQLite, fails the integrity check, other tables) is renamed to
+    // "<path>.broken-YYYYMMDD-HHMMSS" with its -wal/-shm, an error is logged and an empty store
+    // starts. Returns nullptr with `*error` set when the folder cannot be written, the file is
+    // in use by another process, or a damaged file cannot be moved out of the way.
+    static std::unique_ptr<PrefsStore> Open(const std::string& path, std::string* error);
+    // A store that keeps nothing once it goes away; for tests and as the last-resort fallback.
+    static std::unique_ptr<PrefsStore> OpenInMemory();
+
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // A missing key gives the default. A key holding another kind gives the default too, with a
+    // warning naming the key (once per key and kind, so a per-frame read cannot flood the log).
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    // A set replaces whatever the key held, of any kind. Returns false (and logs) when the
+    // write did not reach the disk; the value is still kept for this session so the game
+    // stays consistent with what the player saw.
+    bool SetInt(std::string_view key, int value);
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
+
+    bool HasKey(std::string_view key) const;
+    std::optional<PrefKind> KindOf(std::string_view key) const;
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+    size_t Count() const;
+
+    // ":memory:" for an in-memory store.
+    const std::string& Path() const { return path; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+    PrefsStore(std::string path, sqlite3* db);
+    bool PrepareStatements(std::string* error);
+    void LoadRows();
+    bool Write(std::string_view key, Value value);
+    const Value* Find(std::string_view key) const;
+    void WarnKind(std::string_view key, PrefKind wanted, const Value& found) const;
+
+    std::string path;
+    sqlite3* db = nullptr; // null for an in-memory store
+    SqliteStatement upsert, erase, eraseAll;
+    Map values;
+    mutable std::unordered_set<std::string> warned;
+    mutable std::mutex mutex;
+};
+
+} // namespace zv
