@@ -8,15 +8,14 @@ namespace zv {
 namespace {
 
 // Index of the last key at or before `time`, or 0 when time is before the first key.
-template <class Key>
-size_t KeyBefore(const std::vector<Key>& keys, float time) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+template <class Key> size_t KeyBefore(const std::vector<Key>& keys, float time) {
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     return it == keys.begin() ? 0 : size_t(it - keys.begin()) - 1;
 }
 
 // Fraction of the way from key i to key i + 1; 0 when i is held (stepped, last, or before the first).
-template <class Key>
-float Fraction(const std::vector<Key>& keys, size_t i, float time) {
+template <class Key> float Fraction(const std::vector<Key>& keys, size_t i, float time) {
     if (keys[i].stepped || i + 1 >= keys.size() || time <= keys[i].time) return 0;
     float span = keys[i + 1].time - keys[i].time;
     return Clamp01((time - keys[i].time) / span);
@@ -36,7 +35,9 @@ void Animation::Apply(Skeleton& skeleton, float time) const {
         // Keys are relative to the setup pose: added for rotate and translate, multiplied for scale.
         Bone& b = bones[size_t(tl.bone)];
         switch (tl.property) {
-        case BoneProperty::Rotate: b.rotation = b.data->rotation + x; break;
+        case BoneProperty::Rotate:
+            b.rotation = b.data->rotation + x;
+            break;
         case BoneProperty::Translate:
             b.x = b.data->x + x;
             b.y = b.data->y + y;

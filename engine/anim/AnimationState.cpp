@@ -33,8 +33,8 @@ AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_
 const Animation* AnimationState::Lookup(std::string_view name, const char* what) const {
     const Animation* anim = data_ ? data_->FindAnimation(name) : nullptr;
     if (!anim)
-        Log::Warning(std::string(data_ ? data_->source : "(no skeleton)") + ": " + what + ": no animation named \"" +
-                     std::string(name) + "\"; nothing changed");
+        Log::Warning(std::string(data_ ? data_->source : "(no skeleton)") + ": " + what +
+                     ": no animation named \"" + std::string(name) + "\"; nothing changed");
     return anim;
 }
 
@@ -92,7 +92,9 @@ void AnimationState::ClearTrack(int track) {
     tracks_[size_t(track)] = Track{};
 }
 
-void AnimationState::ClearTracks() { tracks_.clear(); }
+void AnimationState::ClearTracks() {
+    tracks_.clear();
+}
 
 const std::string& AnimationState::CurrentName(int track) const {
     const TrackEntry* e = Current(track);
@@ -130,7 +132,8 @@ void AnimationState::Advance(Track& t, double dt) {
 void AnimationState::Update(float dt) {
     double step = double(dt) * double(timeScale_);
     if (!std::isfinite(step) || step < 0) step = 0;
-    for (Track& t : tracks_) Advance(t, step);
+    for (Track& t : tracks_)
+        Advance(t, step);
 }
 
 void AnimationState::Apply(Skeleton& skeleton) const {

@@ -39,7 +39,7 @@ struct TrackEntry {
 };
 
 class AnimationState {
-public:
+  public:
     // Tracks beyond this are refused, so a bad index can't allocate without bound.
     static constexpr int kMaxTracks = 16;
 
@@ -65,7 +65,7 @@ public:
     void SetTimeScale(float scale) { timeScale_ = scale; }
     float TimeScale() const { return timeScale_; }
 
-private:
+  private:
     struct Track {
         bool hasCurrent = false;
         TrackEntry current;

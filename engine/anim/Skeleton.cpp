@@ -30,7 +30,8 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(data ? std:
         bones_[i].parent = data_->bones[i].parent;
     }
     slots_.resize(data_->slots.size());
-    for (size_t i = 0; i < slots_.size(); ++i) slots_[i].data = &data_->slots[i];
+    for (size_t i = 0; i < slots_.size(); ++i)
+        slots_[i].data = &data_->slots[i];
     SetToSetupPose();
     UpdateWorldTransform({});
 }
@@ -60,8 +61,8 @@ void Skeleton::SetSlotsToSetupPose() {
 bool Skeleton::SetSkin(std::string_view name) {
     const SkinData* skin = data_->FindSkin(name);
     if (!skin) {
-        Log::Warning(data_->source + ": no skin named \"" + std::string(name) + "\"; keeping skin \"" + skin_->name +
-                     "\"");
+        Log::Warning(data_->source + ": no skin named \"" + std::string(name) + "\"; keeping skin \"" +
+                     skin_->name + "\"");
         return false;
     }
     skin_ = skin;
@@ -110,7 +111,8 @@ Vec2 Skeleton::BoneWorldPosition(std::string_view name) const {
     if (const Bone* b = FindBone(name)) return b->WorldPosition();
     // Followers ask every frame; one line per wrong name is enough.
     if (warnedBones_.emplace(name).second)
-        Log::Warning(data_->source + ": no bone named \"" + std::string(name) + "\"; using the skeleton's position");
+        Log::Warning(data_->source + ": no bone named \"" + std::string(name) +
+                     "\"; using the skeleton's position");
     return root_.Translation();
 }
 

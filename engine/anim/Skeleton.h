@@ -45,7 +45,7 @@ struct DrawItem {
 };
 
 class Skeleton {
-public:
+  public:
     // A null data (a failed load) gives an empty skeleton that draws nothing.
     explicit Skeleton(std::shared_ptr<const SkeletonData> data);
 
@@ -83,7 +83,7 @@ public:
     void CollectDrawItems(std::vector<DrawItem>& out) const;
     std::vector<DrawItem> DrawItems() const;
 
-private:
+  private:
     std::shared_ptr<const SkeletonData> data_;
     const SkinData* skin_ = nullptr;
     std::vector<Bone> bones_;

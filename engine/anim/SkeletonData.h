@@ -32,8 +32,8 @@ struct SlotData {
 struct AttachmentData {
     std::string name;
     std::string sprite;
-    float x = 0, y = 0;   // offset in the bone's frame
-    float rotation = 0;   // degrees, in the bone's frame
+    float x = 0, y = 0; // offset in the bone's frame
+    float rotation = 0; // degrees, in the bone's frame
     float width = 1, height = 1;
 };
 
@@ -46,7 +46,7 @@ struct SkinData {
 };
 
 class SkeletonData {
-public:
+  public:
     std::string source; // the file it came from, for messages
     std::vector<BoneData> bones;
     std::vector<SlotData> slots; // in draw order
@@ -60,7 +60,8 @@ public:
 
     // Reads and validates a skeleton file. On any problem it logs one error naming the file and
     // the place, fills *error when given, and returns null; callers treat null as "no skeleton".
-    static std::shared_ptr<const SkeletonData> LoadFile(const std::string& path, std::string* error = nullptr);
+    static std::shared_ptr<const SkeletonData> LoadFile(const std::string& path,
+                                                        std::string* error = nullptr);
     // Same, from text already in memory; `source` names it in messages.
     static std::shared_ptr<const SkeletonData> Parse(std::string_view text, const std::string& source,
                                                      std::string* error = nullptr);

@@ -32,7 +32,9 @@ std::string Indexed(const std::string& place, size_t i, const std::string& name 
     return s;
 }
 
-std::string TypeName(const json& j) { return j.type_name(); }
+std::string TypeName(const json& j) {
+    return j.type_name();
+}
 
 float ToFloat(const json& j, const std::string& place) {
     if (!j.is_number()) Fail(place, "expected a number, got " + TypeName(j));
@@ -62,8 +64,8 @@ std::string Text(const json& obj, std::string_view key, const std::string& place
 const json* Optional(const json& obj, std::string_view key, json::value_t type, const std::string& place) {
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) return nullptr;
-    if (it->type() != type) Fail(Join(place, key), std::string("expected ") + json(type).type_name() + ", got " +
-                                                       TypeName(*it));
+    if (it->type() != type)
+        Fail(Join(place, key), std::string("expected ") + json(type).type_name() + ", got " + TypeName(*it));
     return &*it;
 }
 
@@ -111,7 +113,7 @@ bool ParseCurve(const json& key, const std::string& place) {
 }
 
 class Reader {
-public:
+  public:
     explicit Reader(SkeletonData& data) : data_(data) {}
 
     void Read(const json& root) {
@@ -123,7 +125,7 @@ public:
         WarnOrphanAttachments();
     }
 
-private:
+  private:
     SkeletonData& data_;
 
     void ReadBones(const json& root) {
@@ -141,8 +143,8 @@ private:
             if (!parent.empty()) {
                 b.parent = data_.FindBone(parent);
                 if (b.parent < 0)
-                    Fail(Join(place, "parent"),
-                         "unknown parent bone \"" + parent + "\" (a parent must be listed before its children)");
+                    Fail(Join(place, "parent"), "unknown parent bone \"" + parent +
+                                                    "\" (a parent must be listed before its children)");
             }
             b.x = Number(j, "x", 0, place);
             b.y = Number(j, "y", 0, place);
@@ -169,7 +171,8 @@ private:
             s.bone = data_.FindBone(bone);
             if (s.bone < 0) Fail(Join(place, "bone"), "unknown bone \"" + bone + "\"");
             s.attachment = Text(j, "attachment", place, false);
-            if (auto it = j.find("color"); it != j.end() && !it->is_null()) s.color = ParseColor(*it, Join(place, "color"));
+            if (auto it = j.find("color"); it != j.end() && !it->is_null())
+                s.color = ParseColor(*it, Join(place, "color"));
             data_.slots.push_back(std::move(s));
         }
     }
@@ -198,7 +201,8 @@ private:
                         a.rotation = Number(attJson, "rotation", 0, attPlace);
                         a.width = Number(attJson, "width", 1, attPlace);
                         a.height = Number(attJson, "height", 1, attPlace);
-                        if (a.width < 0 || a.height < 0) Fail(attPlace, "width and height must not be negative");
+                        if (a.width < 0 || a.height < 0)
+                            Fail(attPlace, "width and height must not be negative");
                         skin.slots[size_t(slot)].emplace(attName, std::move(a));
                     }
                 }
@@ -215,14 +219,14 @@ private:
     }
 
     // Keys must start at or after 0 and strictly increase; returns the last time.
-    template <class Key>
-    float CheckTimes(const std::vector<Key>& keys, const std::string& place) {
+    template <class Key> float CheckTimes(const std::vector<Key>& keys, const std::string& place) {
         float last = -1;
         for (size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i].time < 0) Fail(Indexed(place, i), "bad key time " + std::to_string(keys[i].time) + " (negative)");
+            if (keys[i].time < 0)
+                Fail(Indexed(place, i), "bad key time " + std::to_string(keys[i].time) + " (negative)");
             if (i > 0 && keys[i].time <= last)
-                Fail(Indexed(place, i), "bad key times: " + std::to_string(keys[i].time) + " does not come after " +
-                                            std::to_string(last));
+                Fail(Indexed(place, i), "bad key times: " + std::to_string(keys[i].time) +
+                                            " does not come after " + std::to_string(last));
             last = keys[i].time;
         }
         return keys.empty() ? 0 : last;
@@ -244,10 +248,14 @@ private:
                 BoneTimeline tl;
                 tl.bone = bone;
                 float fallback = 0;
-                if (kind == "rotate") tl.property = BoneProperty::Rotate;
-                else if (kind == "translate") tl.property = BoneProperty::Translate;
-                else if (kind == "scale") tl.property = BoneProperty::Scale, fallback = 1;
-                else Fail(tlPlace, "unknown bone timeline \"" + kind + "\" (rotate, translate or scale)");
+                if (kind == "rotate")
+                    tl.property = BoneProperty::Rotate;
+                else if (kind == "translate")
+                    tl.property = BoneProperty::Translate;
+                else if (kind == "scale")
+                    tl.property = BoneProperty::Scale, fallback = 1;
+                else
+                    Fail(tlPlace, "unknown bone timeline \"" + kind + "\" (rotate, translate or scale)");
                 const json& keys = KeyArray(keysJson, tlPlace);
                 for (size_t i = 0; i < keys.size(); ++i) {
                     std::string keyPlace = Indexed(tlPlace, i);
@@ -334,7 +342,8 @@ private:
                 if (d < 0) Fail(Join(place, "duration"), "must not be negative");
                 if (d < lastTime)
                     Fail(Join(place, "duration"), "bad key times: a key at " + std::to_string(lastTime) +
-                                                      " s lies past the duration " + std::to_string(d) + " s");
+                                                      " s lies past the duration " + std::to_string(d) +
+                                                      " s");
                 anim.duration = d;
             }
             data_.animations.emplace(name, std::move(anim));
@@ -347,10 +356,11 @@ private:
             const SlotData& s = data_.slots[i];
             if (s.attachment.empty()) continue;
             bool found = false;
-            for (auto& [name, skin] : data_.skins) found = found || skin.Find(int(i), s.attachment);
+            for (auto& [name, skin] : data_.skins)
+                found = found || skin.Find(int(i), s.attachment);
             if (!found)
-                Log::Warning(data_.source + ": " + Indexed("slots", i, s.name) + ": attachment \"" + s.attachment +
-                             "\" is in no skin; the slot draws nothing");
+                Log::Warning(data_.source + ": " + Indexed("slots", i, s.name) + ": attachment \"" +
+                             s.attachment + "\" is in no skin; the slot draws nothing");
         }
     }
 };
@@ -366,7 +376,8 @@ std::string StripJsonPrefix(const std::string& what) {
 
 } // namespace
 
-std::shared_ptr<SkeletonData> SkeletonJson::Read(std::string_view text, const std::string& source, std::string& error) {
+std::shared_ptr<SkeletonData> SkeletonJson::Read(std::string_view text, const std::string& source,
+                                                 std::string& error) {
     auto data = std::make_shared<SkeletonData>();
     data->source = source;
     try {

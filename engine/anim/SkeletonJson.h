@@ -9,10 +9,11 @@ namespace zv {
 class SkeletonData;
 
 class SkeletonJson {
-public:
+  public:
     // Returns null and sets `error` to "<source>: <place>: <problem>" on the first problem found.
     // Never throws.
-    static std::shared_ptr<SkeletonData> Read(std::string_view text, const std::string& source, std::string& error);
+    static std::shared_ptr<SkeletonData> Read(std::string_view text, const std::string& source,
+                                              std::string& error);
 };
 
 } // namespace zv
