@@ -54,7 +54,7 @@ void BM_CharacterFrame(benchmark::State& st) {
     zv::AnimationState anim(data);
     anim.SetAnimation(0, "wave", true);
     std::vector<zv::DrawItem> items;
-    const zv::Affine2 root = zv::Affine2::FromTRS({1, 2}, 15, {-1, 1});
+    const zv::BoneAffine root = zv::BoneAffine::FromTRS({1, 2}, 15, {-1, 1});
     for (auto _ : st) {
         anim.Update(1 / 60.0f);
         anim.Apply(skeleton);

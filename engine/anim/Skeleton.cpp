@@ -81,11 +81,11 @@ void Skeleton::SetAttachment(int slot, std::string_view attachment) {
         if (const SkinData* def = data_->FindSkin("default")) s.attachment = def->Find(slot, attachment);
 }
 
-void Skeleton::UpdateWorldTransform(const Affine2& root) {
+void Skeleton::UpdateWorldTransform(const BoneAffine& root) {
     root_ = root;
     for (size_t i = 0; i < bones_.size(); ++i) {
         Bone& b = bones_[i];
-        Affine2 local = Affine2::FromTRS({b.x, b.y}, b.rotation, {b.scaleX, b.scaleY});
+        BoneAffine local = BoneAffine::FromTRS({b.x, b.y}, b.rotation, {b.scaleX, b.scaleY});
         // Parents come first in the list (the loader insists), so theirs is already up to date.
         bool hasParent = b.parent >= 0 && size_t(b.parent) < i;
         b.world = (hasParent ? bones_[size_t(b.parent)].world : root_) * local;
@@ -124,7 +124,7 @@ void Skeleton::CollectDrawItems(std::vector<DrawItem>& out) const {
         const Bone& bone = bones_[size_t(s.data->bone)];
         DrawItem item;
         item.sprite = a->sprite;
-        item.world = bone.world * Affine2::FromTRS({a->x, a->y}, a->rotation, {1, 1});
+        item.world = bone.world * BoneAffine::FromTRS({a->x, a->y}, a->rotation, {1, 1});
         item.width = a->width;
         item.height = a->height;
         item.color = s.color;

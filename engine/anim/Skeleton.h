@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/Affine2.h"
+#include "engine/anim/BoneAffine.h"
 #include "engine/anim/SkeletonData.h"
 
 namespace zv {
@@ -20,7 +20,7 @@ struct Bone {
     int parent = -1;
     // Local pose, relative to the parent bone (or to the skeleton's owner for a root bone).
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
-    Affine2 world; // valid after UpdateWorldTransform
+    BoneAffine world; // valid after UpdateWorldTransform
 
     Vec2 WorldPosition() const { return world.Translation(); }
     float WorldRotation() const { return world.RotationDegrees(); }
@@ -39,7 +39,7 @@ struct Slot {
 // width x height rectangle centred on the origin, to world space.
 struct DrawItem {
     std::string_view sprite; // owned by the SkeletonData
-    Affine2 world;
+    BoneAffine world;
     float width = 0, height = 0;
     Color color;
 };
@@ -65,7 +65,7 @@ class Skeleton {
     void SetAttachment(int slot, std::string_view attachment);
 
     // Recomputes every bone's world transform; `root` is the owner's world transform.
-    void UpdateWorldTransform(const Affine2& root);
+    void UpdateWorldTransform(const BoneAffine& root);
 
     Bone* FindBone(std::string_view name);
     const Bone* FindBone(std::string_view name) const;
@@ -88,7 +88,7 @@ class Skeleton {
     const SkinData* skin_ = nullptr;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
-    Affine2 root_;
+    BoneAffine root_;
     mutable std::set<std::string, std::less<>> warnedBones_;
 };
 

@@ -155,7 +155,7 @@ TEST(SkeletonData, AFailedLoadLeavesAHarmlessSkeleton) {
     LogCapture log;
     Skeleton skeleton(nullptr);
     AnimationState state(nullptr);
-    skeleton.UpdateWorldTransform(Affine2::FromTRS({3, 4}, 0, {1, 1}));
+    skeleton.UpdateWorldTransform(BoneAffine::FromTRS({3, 4}, 0, {1, 1}));
 
     EXPECT_TRUE(skeleton.DrawItems().empty());
     EXPECT_EQ(skeleton.BoneWorldPosition("r_arm5"), Vec2(3, 4));

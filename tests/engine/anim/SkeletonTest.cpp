@@ -46,7 +46,7 @@ TEST(Skeleton, BoneWorldPositionsFollowTheOwnerTransform) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Skeleton skeleton(data);
-        skeleton.UpdateWorldTransform(Affine2::FromTRS(c.position, c.rotation, c.scale));
+        skeleton.UpdateWorldTransform(BoneAffine::FromTRS(c.position, c.rotation, c.scale));
         ExpectNear(skeleton.BoneWorldPosition("r_arm3"), c.arm3);
         ExpectNear(skeleton.BoneWorldPosition("r_arm4"), c.arm4);
         ExpectNear(skeleton.BoneWorldPosition("r_arm5"), c.arm5);
@@ -58,7 +58,7 @@ TEST(Skeleton, BoneWorldPositionsFollowTheOwnerTransform) {
 TEST(Skeleton, UnknownBoneAnswersTheOwnerPositionAndWarnsOnce) {
     LogCapture log;
     Skeleton skeleton(test::LoadArm());
-    skeleton.UpdateWorldTransform(Affine2::FromTRS({5, -2}, 30, {1, 1}));
+    skeleton.UpdateWorldTransform(BoneAffine::FromTRS({5, -2}, 30, {1, 1}));
     EXPECT_EQ(skeleton.FindBone("r_arm9"), nullptr);
     for (int frame = 0; frame < 3; ++frame)
         ExpectNear(skeleton.BoneWorldPosition("r_arm9"), {5, -2});
@@ -173,7 +173,7 @@ TEST(Skeleton, DrawItemsPlaceAttachmentsOnTheirBones) {
     Skeleton skeleton(test::LoadArm());
     struct Case {
         const char* label;
-        Affine2 root;
+        BoneAffine root;
         Vec2 upper, hand;
         float handRotation;
         bool mirrored;
@@ -181,7 +181,7 @@ TEST(Skeleton, DrawItemsPlaceAttachmentsOnTheirBones) {
     const Case cases[] = {
         // The hand attachment sits 0.15 along r_arm5, which points up (+90) in the setup pose.
         {"identity", {}, {0.5f, 0}, {1, 0.95f}, 90, false},
-        {"mirrored", Affine2::FromTRS({0, 0}, 0, {-1, 1}), {-0.5f, 0}, {-1, 0.95f}, 90, true},
+        {"mirrored", BoneAffine::FromTRS({0, 0}, 0, {-1, 1}), {-0.5f, 0}, {-1, 0.95f}, 90, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,5 +1,5 @@
 #pragma once
-// A 2D affine transform: x' = a*x + b*y + tx, y' = c*x + d*y + ty.
+// The bones' 2D affine transform (row form, unlike the scene's zv::Affine2): x' = a*x + b*y + tx, y' = c*x + d*y + ty.
 // Bones compose these down the hierarchy; the skeleton's owner hands in its own world transform
 // (which may carry a negative scale when the character is mirrored).
 #include <cmath>
@@ -8,19 +8,19 @@
 
 namespace zv {
 
-struct Affine2 {
+struct BoneAffine {
     float a = 1, b = 0, c = 0, d = 1;
     float tx = 0, ty = 0;
 
     // Translate * rotate * scale, the usual order of an object's transform.
-    static Affine2 FromTRS(Vec2 position, float rotationDegrees, Vec2 scale) {
+    static BoneAffine FromTRS(Vec2 position, float rotationDegrees, Vec2 scale) {
         float r = rotationDegrees * kDeg2Rad;
         float cs = std::cos(r), sn = std::sin(r);
         return {cs * scale.x, -sn * scale.y, sn * scale.x, cs * scale.y, position.x, position.y};
     }
 
     // (this * o) applies o first, then this.
-    Affine2 operator*(const Affine2& o) const {
+    BoneAffine operator*(const BoneAffine& o) const {
         return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
                 c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
     }
