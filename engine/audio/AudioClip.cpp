@@ -136,12 +136,16 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
         Log::Error("AudioClip: cannot read '" + path + "'; using a silent clip");
         return Silent(StemOf(path));
     }
-    auto clip = FromEncoded(StemOf(path), std::move(bytes));
-    if (clip->IsEmpty()) Log::Error("AudioClip: '" + path + "' has no playable sound");
-    return clip;
+    return Decode(StemOf(path), std::move(bytes), path);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromEncoded(std::string name, std::vector<std::uint8_t> bytes) {
+    std::string where = name;
+    return Decode(std::move(name), std::move(bytes), where);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Decode(std::string name, std::vector<std::uint8_t> bytes,
+                                                   const std::string& where) {
     std::string error;
     std::optional<StreamInfo> info;
     AudioClipFormat format = AudioClipFormat::None;
@@ -155,7 +159,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromEncoded(std::string name, std::v
         error = bytes.empty() ? "empty data" : "neither WAV nor Ogg";
     }
     if (!info) {
-        Log::Error("AudioClip: cannot decode '" + name + "': " + error);
+        Log::Error("AudioClip: cannot decode '" + where + "': " + error + "; using a silent clip");
         return Silent(std::move(name));
     }
     std::shared_ptr<AudioClip> clip(new AudioClip());

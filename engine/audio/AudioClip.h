@@ -38,6 +38,9 @@ public:
 
 private:
     AudioClip() = default;
+    // `where` names the data in messages: the path, or the name for data from memory.
+    static std::shared_ptr<const AudioClip> Decode(std::string name, std::vector<std::uint8_t> bytes,
+                                                   const std::string& where);
 
     std::string name_;
     AudioClipFormat format_ = AudioClipFormat::None;
