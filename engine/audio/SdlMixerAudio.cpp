@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace zv {
@@ -76,19 +77,25 @@ std::shared_ptr<const SdlMixerAudio::Pcm> SdlMixerAudio::PcmFor(const std::share
 std::shared_ptr<const SdlMixerAudio::Pcm> SdlMixerAudio::Convert(const AudioClip& clip) const {
     auto pcm = std::make_shared<Pcm>();
     if (clip.Format() == AudioClipFormat::Samples) {
-        SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, Uint8(clip.Channels()), clip.Frequency(),
-                                                     format_, Uint8(speakers_), frequency_);
+        // The one-shot converter keeps every frame; SDL's streaming one drops its resampler's
+        // tail on flush, which cuts short clips noticeably.
+        SDL_AudioCVT cvt;
         const auto& samples = clip.Samples();
-        bool ok = stream && SDL_AudioStreamPut(stream, samples.data(), int(samples.size() * sizeof(float))) == 0 &&
-                  SDL_AudioStreamFlush(stream) == 0;
-        if (ok) {
-            pcm->bytes.resize(std::size_t(SDL_AudioStreamAvailable(stream)));
-            int got = SDL_AudioStreamGet(stream, pcm->bytes.data(), int(pcm->bytes.size()));
-            pcm->bytes.resize(std::size_t(std::max(got, 0)));
-        } else {
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, Uint8(clip.Channels()), clip.Frequency(), format_,
+                              Uint8(speakers_), frequency_) < 0) {
             Log::Error("SdlMixerAudio: cannot convert clip '" + clip.Name() + "': " + SDL_GetError());
+        } else {
+            cvt.len = int(samples.size() * sizeof(float));
+            pcm->bytes.resize(std::size_t(cvt.len) * std::size_t(std::max(1, cvt.len_mult)));
+            std::memcpy(pcm->bytes.data(), samples.data(), std::size_t(cvt.len));
+            cvt.buf = pcm->bytes.data();
+            if (SDL_ConvertAudio(&cvt) == 0) {
+                pcm->bytes.resize(std::size_t(cvt.len_cvt));
+            } else {
+                Log::Error("SdlMixerAudio: cannot convert clip '" + clip.Name() + "': " + SDL_GetError());
+                pcm->bytes.clear();
+            }
         }
-        if (stream) SDL_FreeAudioStream(stream);
     } else {
         const auto& bytes = clip.Encoded();
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
