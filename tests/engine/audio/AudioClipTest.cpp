@@ -43,13 +43,14 @@ TEST(AudioClip, OggFilesHaveTheirExactLength) {
         {1, 22050, "0.5", 11025},
         {2, 44100, "1.3", 57330},
         {1, 8000, "0.0123", 98}, // shorter than one Vorbis block
+        {2, 44100, "3", 132300}, // noise does not compress: many pages
     };
     auto dir = TestDir();
     for (const Case& c : cases) {
-        std::string stem = "sine_" + std::to_string(c.channels) + "_" + std::to_string(c.rate);
+        std::string stem = "noise_" + std::to_string(c.frames);
         auto path = dir / (stem + ".ogg");
-        std::string cmd = "sox -n -r " + std::to_string(c.rate) + " -c " + std::to_string(c.channels) + " '" +
-                          path.string() + "' synth " + c.seconds + " sine 440 2>/dev/null";
+        std::string cmd = "sox -V1 -n -r " + std::to_string(c.rate) + " -c " + std::to_string(c.channels) + " '" +
+                          path.string() + "' synth " + c.seconds + " whitenoise 2>/dev/null";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         auto clip = AudioClip::Load(path.string());
         SCOPED_TRACE(stem);
