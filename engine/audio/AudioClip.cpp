@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace zv {
@@ -126,13 +124,20 @@ std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name) {
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("AudioClip: cannot open '" + path + "'; using a silent clip");
+    // Through SDL, so the same call reads from an Android package's assets.
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        Log::Error("AudioClip: cannot open '" + path + "' (" + SDL_GetError() + "); using a silent clip");
         return Silent(StemOf(path));
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::vector<std::uint8_t> bytes;
+    Sint64 size = SDL_RWsize(rw);
+    if (size > 0) bytes.reserve(std::size_t(size));
+    std::uint8_t block[16384];
+    for (std::size_t got; (got = SDL_RWread(rw, block, 1, sizeof block)) > 0;)
+        bytes.insert(bytes.end(), block, block + got);
+    SDL_RWclose(rw);
+    if (size > 0 && bytes.size() != std::size_t(size)) {
         Log::Error("AudioClip: cannot read '" + path + "'; using a silent clip");
         return Silent(StemOf(path));
     }
