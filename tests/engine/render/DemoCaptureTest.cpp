@@ -59,6 +59,12 @@ TEST(DemoCapture, EveryKindOfDrawLandsWhereItShould) {
     EXPECT_EQ(dev->ReadPixel(5, 5), (Pixel{135, 190, 230, 255}));       // sky
     EXPECT_EQ(dev->ReadPixel(540, 850 - 100), (Pixel{255, 248, 230, 255})); // panel body
     EXPECT_EQ(dev->ReadPixel(62, 62), (Pixel{135, 190, 230, 255}));      // outside the rounded corner
+    Pixel armStart = dev->ReadPixel(130, 1000), armEnd = dev->ReadPixel(310, 1597);
+    EXPECT_NEAR(armStart.r, 46, 3);
+    EXPECT_NEAR(armEnd.r, 200, 3);
+    EXPECT_EQ(dev->ReadPixel(200, 1500), (Pixel{255, 0, 255, 255})); // the placeholder
+    EXPECT_EQ(dev->ReadPixel(950, 1560), (Pixel{250, 200, 40, 255})); // inside the radial fill
+    EXPECT_EQ(dev->ReadPixel(870, 1560), (Pixel{135, 190, 230, 255})); // the part it has not reached
 }
 
 } // namespace
