@@ -95,7 +95,8 @@ public:
     // The size of the laid-out label (wrapWidth is used when style.wrap is on).
     Vec2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth = 0,
                      std::span<const TexturePtr> sprites = {});
-    // Aligned inside box; sprites are the pictures <sprite=N> refers to.
+    // Aligned inside box (wrapped at its width when style.wrap is on; otherwise long text
+    // overflows it, clip if that matters); sprites are the pictures <sprite=N> refers to.
     void DrawText(std::string_view text, const TextStyle& style, const Rect& box,
                   std::span<const TexturePtr> sprites = {});
     // The same with the box in a local frame placed by xf (world-space labels).
