@@ -79,19 +79,19 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond);
 
-template <void (Scene::*Part)()>
-void BM_Part(benchmark::State& state) {
+template <void (Scene::*Piece)()>
+void BM_Piece(benchmark::State& state) {
     Scene& s = Shared();
     for (auto _ : state) {
         s.dev->BeginFrame(Color::Black());
-        (s.*Part)();
+        (s.*Piece)();
         s.dev->EndFrame();
     }
 }
-BENCHMARK(BM_Part<&Scene::Sprites>)->Name("BM_Sprites500")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Part<&Scene::UprightSprites>)->Name("BM_UprightSprites500")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Part<&Scene::Arm>)->Name("BM_Polyline120")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Part<&Scene::Labels>)->Name("BM_CachedLabels20")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Piece<&Scene::Sprites>)->Name("BM_Sprites500")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Piece<&Scene::UprightSprites>)->Name("BM_UprightSprites500")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Piece<&Scene::Arm>)->Name("BM_Polyline120")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Piece<&Scene::Labels>)->Name("BM_CachedLabels20")->Unit(benchmark::kMillisecond);
 
 void BM_ClearOnly(benchmark::State& state) {
     Scene& s = Shared();
