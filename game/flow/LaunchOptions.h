@@ -15,6 +15,7 @@ struct LaunchOptions {
     std::string writeSolutions;      // --write-solutions DIR
     std::string scriptFile;          // --script FILE
     std::string scene;               // --scene NAME (engine demo and tools)
+    int exitStatus = 0;              // set by the bot when a level was not won
 
     static LaunchOptions& Current() {
         static LaunchOptions o;
