@@ -43,7 +43,8 @@ void SoundManager::OnDisabled() {
 
 ClipRef SoundManager::GetClip(SFX name) const {
     ClipRef clip = soundPrefab ? soundPrefab->GetClip(name) : nullptr;
-    if (!clip) MyDebug::LogWarning(std::string("SoundManager: no clip named ") + zv::EnumName(name) + " in the sound bank");
+    if (!clip)
+        MyDebug::LogWarning(std::string("SoundManager: no clip named ") + zv::EnumName(name) + " in the sound bank");
     return clip;
 }
 
