@@ -14,12 +14,28 @@ namespace {
 zv::PrefsStore& Store() { return zv::Prefs::Get(); }
 } // namespace
 
+namespace {
+struct Reported {
+    std::mutex mutex;
+    std::set<std::pair<std::string, std::string>> seen;
+};
+Reported& ReportedPrefs() {
+    static Reported r;
+    return r;
+}
+} // namespace
+
+void ForgetReportedPrefs() {
+    auto& r = ReportedPrefs();
+    std::lock_guard lock(r.mutex);
+    r.seen.clear();
+}
+
 void ReportUnreadablePref(const std::string& key, const std::string& text, const char* expected) {
-    static std::mutex mutex;
-    static std::set<std::pair<std::string, std::string>> reported;
+    auto& r = ReportedPrefs();
     {
-        std::lock_guard lock(mutex);
-        if (!reported.emplace(key, text).second) return;
+        std::lock_guard lock(r.mutex);
+        if (!r.seen.emplace(key, text).second) return;
     }
     MyDebug::LogError("player record: \"" + key + "\" holds \"" + text + "\", which is not " + expected +
                       "; reading it as absent");

@@ -95,3 +95,5 @@ struct ListPref {
 // Logs a stored text that cannot be decoded, once per key and text, so a reader polled every frame
 // does not flood the log. Shared by the kinds above and by PrefInfo.
 void ReportUnreadablePref(const std::string& key, const std::string& text, const char* expected);
+// Forgets what was reported, so a fresh record (a test, a reset) hears about its own bad values.
+void ForgetReportedPrefs();
