@@ -8,6 +8,7 @@
 #include <climits>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -105,20 +106,18 @@ std::optional<std::vector<int>> ListPref::Parse(const std::string& text) {
     std::vector<int> out;
     size_t start = 0;
     while (true) {
-        size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
+        size_t end = std::min(text.find(',', start), text.size());
+        std::string_view entry(text.data() + start, end - start);
         // Tolerate blanks around an entry: remote values are typed by hand.
-        size_t a = text.find_first_not_of(' ', start);
-        size_t b = text.find_last_not_of(' ', end == 0 ? 0 : end - 1);
-        if (a == std::string::npos || a >= end || b < a) return std::nullopt;
+        while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
+        while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
         int v = 0;
-        auto [p, ec] = std::from_chars(text.data() + a, text.data() + b + 1, v);
-        if (ec != std::errc() || p != text.data() + b + 1) return std::nullopt;
+        auto [p, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), v);
+        if (entry.empty() || ec != std::errc() || p != entry.data() + entry.size()) return std::nullopt;
         out.push_back(v);
-        if (end == text.size()) break;
+        if (end == text.size()) return out;
         start = end + 1;
     }
-    return out;
 }
 
 std::string ListPref::Join(const std::vector<int>& values) {

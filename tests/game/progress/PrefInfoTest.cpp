@@ -122,7 +122,10 @@ TEST_F(PrefFixture, EveryKeyReadsItsDefaultOnAFreshStoreAndIsSpelledAsTheTableSa
         FreshStore();
         if (row.kind == PrefKind::String) Store().SetInt(row.key, 7);
         else Store().SetString(row.key, "x");
+        LogCatcher log;
         EXPECT_EQ(row.read(), row.fresh) << "wrong kind stored";
+        EXPECT_EQ(log.Count(zv::LogLevel::Warning, row.key), 1) << "the store names the key";
+        EXPECT_EQ(log.Count(zv::LogLevel::Error, row.key), 0) << "not mistaken for unreadable text";
     }
 }
 
