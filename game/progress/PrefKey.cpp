@@ -113,7 +113,7 @@ std::optional<std::vector<int>> ListPref::Parse(const std::string& text) {
         while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
         int v = 0;
         auto [p, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), v);
-        if (entry.empty() || ec != std::errc() || p != entry.data() + entry.size()) return std::nullopt;
+        if (ec != std::errc() || p != entry.data() + entry.size()) return std::nullopt;
         out.push_back(v);
         if (end == text.size()) return out;
         start = end + 1;
