@@ -1,6 +1,6 @@
 #pragma once
 // One key of the player record together with its kind and the default a reader gets when it is
-// absent, so every Part that reads the same key spells and defaults it the same way. The kinds
+// absent, so every reader of the same key spells and defaults it the same way. The kinds
 // are kept together here because each is a handful of lines over zv::Prefs::Get().
 //
 // Reads never fail: a missing key or one holding another kind gives the default (the store warns

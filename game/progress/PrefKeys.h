@@ -1,7 +1,7 @@
 #pragma once
 // Every key of the player record, with its kind and default. PrefInfo is built on these, and the
-// Parts that touch the store directly (settings, ads, language, wheels, the daily gift, the shop)
-// read them from here instead of repeating names and defaults.
+// code that touches the store directly (settings, ads, language, wheels, the daily gift, the shop)
+// reads them from here instead of repeating names and defaults.
 //
 // Composed keys put a mode's name or a decimal number straight into the text, no leading zeros:
 // level 12 of Mode0 gives Stats_12_Mode0, Star12_Mode0 and HintMode012; skin 3 of kind 0 gives
