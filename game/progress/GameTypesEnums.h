@@ -15,22 +15,7 @@ enum class HintType { Text = 0, Image = 1, NoHint = 2, GameObject = 3, Other = 4
 // A build setting on the service hub.
 enum class AdsState { AdsProduction = 0, AdsTest = 1, UnlockAll = 2 };
 
-// Names of the sounds in the sound bank; the lower-case spelling is the bank's.
-enum class SFX {
-    clickSFX = 0,
-    theme = 1,
-    popUpOpen = 2,
-    popUpClose = 3,
-    firework = 4,
-    clap = 5,
-    show = 6,
-    menutheme = 7,
-    homeClick = 8,
-    beforeEnd = 9,
-    spin = 10,
-    endSpin = 11,
-    openGame = 12,
-};
+// The sound names (SFX) live with the sound manager: game/audio/SFX.h.
 
 namespace zv {
 
@@ -52,14 +37,6 @@ struct EnumNames<HintType> {
 template <>
 struct EnumNames<AdsState> {
     static constexpr std::array<const char*, 3> Names() { return {"AdsProduction", "AdsTest", "UnlockAll"}; }
-};
-
-template <>
-struct EnumNames<SFX> {
-    static constexpr std::array<const char*, 13> Names() {
-        return {"clickSFX", "theme",    "popUpOpen", "popUpClose", "firework", "clap",    "show",
-                "menutheme", "homeClick", "beforeEnd", "spin",      "endSpin",  "openGame"};
-    }
 };
 
 } // namespace zv

@@ -1,3 +1,4 @@
+#include "game/audio/SFX.h"
 #include "PrefTestKit.h"
 
 #include "game/progress/PrefInfo.h"
