@@ -151,17 +151,24 @@ void Localization::RemoveOnSwitchLanguageDelegate(int listenerId) {
 
 RuntimeVocabularyEntry Localization::GetEntry(ILocalizedTextTarget* text, const std::string& id,
                                               const std::string& defaultText) {
+    FontSetter setFont;
+    if (text) setFont = [text](const std::string& f) { text->SetFont(f); };
+    return GetEntryWith(setFont, id, defaultText);
+}
+
+RuntimeVocabularyEntry Localization::GetEntryWith(const FontSetter& setFont, const std::string& id,
+                                                  const std::string& defaultText) {
     Localization* self = Instance();
     if (!self) return {};
     try {
-        return self->Lookup(text, id, defaultText);
+        return self->Lookup(setFont, id, defaultText);
     } catch (const std::exception& e) {
         MyDebug::LogError("GetEntry [" + id + "] failed: " + e.what());
         return {};
     }
 }
 
-RuntimeVocabularyEntry Localization::Lookup(ILocalizedTextTarget* text, const std::string& id,
+RuntimeVocabularyEntry Localization::Lookup(const FontSetter& setFont, const std::string& id,
                                             const std::string& defaultText) {
     if (!_currentVacabularies && !switching_) {
         if (_languageSettings.empty()) {
@@ -170,7 +177,7 @@ RuntimeVocabularyEntry Localization::Lookup(ILocalizedTextTarget* text, const st
         }
         SwitchLanguage(_languageSettings.front().Language);
     }
-    if (text) text->SetFont(_currentDefaultFont);
+    if (setFont) setFont(_currentDefaultFont);
     if (_currentVacabularies) {
         auto it = _currentVacabularies->find(StripSlashes(id));
         if (it != _currentVacabularies->end()) {

@@ -18,6 +18,7 @@
 class Localization : public zv::Component {
 public:
     using Listener = std::function<void()>;
+    using FontSetter = std::function<void(const std::string&)>;
 
     static Localization* Instance() { return _staticInstance.Get(); }
     static ILocalizationSpriteManager* SpriteManager();
@@ -31,6 +32,14 @@ public:
     // all-empty entry. A label, when given, first gets the current default font.
     static RuntimeVocabularyEntry GetEntry(ILocalizedTextTarget* text, const std::string& id,
                                            const std::string& defaultText = "");
+    // The same for any label type with SetFont(name) (the UI label, the world text).
+    template <class L>
+        requires requires(L& l, const std::string& f) { l.SetFont(f); }
+    static RuntimeVocabularyEntry GetEntry(L* text, const std::string& id, const std::string& defaultText = "") {
+        FontSetter setFont;
+        if (text) setFont = [text](const std::string& f) { text->SetFont(f); };
+        return GetEntryWith(setFont, id, defaultText);
+    }
     // The current default font for an empty name; the named font, or the default with an error
     // logged when no font has that name.
     static std::string GetFont(const std::string& fontName);
@@ -70,7 +79,9 @@ private:
     bool switching_ = false;
 
     void Init();
-    RuntimeVocabularyEntry Lookup(ILocalizedTextTarget* text, const std::string& id, const std::string& defaultText);
+    static RuntimeVocabularyEntry GetEntryWith(const FontSetter& setFont, const std::string& id,
+                                               const std::string& defaultText);
+    RuntimeVocabularyEntry Lookup(const FontSetter& setFont, const std::string& id, const std::string& defaultText);
     void RaiseSwitchLanguage();
     template <class I>
     I* SetUpManager(const std::string& typeName, const char* kind, const char* interfaceName,

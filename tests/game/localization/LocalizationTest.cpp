@@ -28,10 +28,13 @@ TEST_F(Lookup, APipeIsALineBreak) {
 
 TEST_F(Lookup, AMissingIdentifierGivesTheDefaultTextInTheDefaultFont) {
     MakeService();
-    FakeLabel* label = world->CreateObject("L")->AddComponent<FakeLabel>();
-    RuntimeVocabularyEntry e = Localization::GetEntry(label, "/Common/DayText", "Day");
+    struct AnyLabel {
+        std::string font;
+        void SetFont(const std::string& f) { font = f; }
+    } label;
+    RuntimeVocabularyEntry e = Localization::GetEntry(&label, "/Common/DayText", "Day");
     EXPECT_EQ(e, (RuntimeVocabularyEntry{"", "Day", ""}));
-    EXPECT_EQ(label->font, "DejaVuSans");
+    EXPECT_EQ(label.font, "DejaVuSans");
 }
 
 TEST_F(Lookup, WithoutAServiceOrAConfigurationEveryLookupIsEmpty) {

@@ -49,6 +49,18 @@ void LabelsFollowASwitch(LabelComponents& f) {
 TEST_F(LabelComponents, ScreenLabelsFollowASwitch) { LabelsFollowASwitch<LocalizationText>(*this); }
 TEST_F(LabelComponents, WorldLabelsFollowASwitch) { LabelsFollowASwitch<LocalizationText2d>(*this); }
 
+TEST_F(LabelComponents, ALabelRefreshedByAFailedSwitchDoesNotStartAnother) {
+    zv::Assets::SetRoot(DataDir("novocab"));
+    Localization* service = MakeService();
+    auto [text, label] = MakeUI<LocalizationText, FakeLabel>("Label");
+    text->Set("Common/LevelText", 3); // the lookup switches to "qq", which has no vocabulary
+    world->Frame();                   // now it listens
+    zv::test::LogCapture log;
+    service->SwitchLanguage("qq");
+    EXPECT_EQ(log.Count(LogLevel::Info, {"SWICH qq"}), 1) << "the label's lookup inside the switch must not switch again";
+    EXPECT_EQ(label->text, "");
+}
+
 TEST_F(LabelComponents, AnImageShowsItsLanguagesSprite) {
     MakeService();
     auto [flag, image] = MakeUI<LocalizationImage, FakeImage>("Flag");
