@@ -149,6 +149,11 @@ void Localization::RemoveOnSwitchLanguageDelegate(int listenerId) {
                list.end());
 }
 
+int Localization::ListenerCount() {
+    Localization* self = Instance();
+    return self ? int(self->_onSwitchLanguage.size()) : 0;
+}
+
 RuntimeVocabularyEntry Localization::GetEntry(ILocalizedTextTarget* text, const std::string& id,
                                               const std::string& defaultText) {
     FontSetter setFont;

@@ -48,6 +48,7 @@ public:
     // never reused, and removing after the service is gone does nothing. 0 means "not added".
     static int AddOnSwitchLanguageDelegate(Listener listener);
     static void RemoveOnSwitchLanguageDelegate(int listenerId);
+    static int ListenerCount();
 
     void SwitchLanguage(const std::string& language);
     const std::vector<LanguageInfo>& LanguageSettings() const { return _languageSettings; }

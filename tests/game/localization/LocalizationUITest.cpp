@@ -41,7 +41,9 @@ void LabelsFollowASwitch(LabelComponents& f) {
 
     // Destroyed labels leave the listeners; the switch must not reach them.
     byCode->Set("/Common/LevelText");
+    int listening = Localization::ListenerCount();
     f.world->DestroyImmediate(fromScene->GetObject());
+    EXPECT_EQ(Localization::ListenerCount(), listening - 1);
     service->SwitchLanguage("fr");
     EXPECT_EQ(codeLabel->text, "NIVEAU 7") << "values given once stay for later ids";
 }

@@ -49,7 +49,7 @@ TEST(VocabularyAssets, TheCheckReportsMissingIdsGlyphsAndFonts) {
     };
     for (const Case& c : expected) EXPECT_TRUE(Has(r.problems, c.text)) << c.text << Joined(r.problems);
     EXPECT_EQ(r.problems.size(), std::size(expected)) << Joined(r.problems);
-    EXPECT_FALSE(Has(r.problems, "U+0645")) << "Arabic letters come from the fallback fonts the renderer uses";
+    EXPECT_FALSE(Has(r.problems, "in:")) << "Devanagari comes from the fallback fonts the renderer uses";
     EXPECT_FALSE(Has(r.problems, "en:")) << "English is fine, tags and line breaks included";
 }
 
