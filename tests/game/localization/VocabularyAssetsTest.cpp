@@ -2,6 +2,7 @@
 
 #include "LocalizationFixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 using namespace loctest;
@@ -23,7 +24,8 @@ bool Has(const std::vector<std::string>& problems, const std::string& text) {
 const std::string kFonts = std::string(ZAVUZ_SOURCE_DIR) + "/assets/fonts/fonts.json";
 
 TEST(VocabularyAssets, EveryLanguageHasTheEnglishIdsAndGlyphsForItsText) {
-    std::string folder = std::string(ZAVUZ_SOURCE_DIR) + "/assets/localization";
+    const char* env = std::getenv("ZAVUZ_ASSETS");
+    std::string folder = (env && *env ? env : std::string(ZAVUZ_SOURCE_DIR) + "/assets") + "/localization";
     if (!std::filesystem::exists(folder + "/LocalizationConfig.json"))
         GTEST_SKIP() << "no " << folder << "/LocalizationConfig.json in this tree yet; the check runs once the "
                      << "vocabularies are merged";
