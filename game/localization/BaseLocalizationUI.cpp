@@ -27,12 +27,6 @@ std::string BaseLocalizationUI::FontFor(const RuntimeVocabularyEntry& entry) {
     return entry.FontName.empty() ? Localization::CurrentDefaultFont() : Localization::GetFont(entry.FontName);
 }
 
-void BaseLocalizationUI::ApplyText(ILocalizedTextTarget& label, const RuntimeVocabularyEntry& entry,
-                                   const std::vector<zv::FormatArg>& params) {
-    label.SetFont(FontFor(entry));
-    label.SetText(params.empty() ? entry.Content : zv::FormatList(entry.Content, params));
-}
-
 void BaseLocalizationUI::ReportMissing(const char* what) const {
     MyDebug::LogError(TypeName() + " [" + _id + "] has no " + what + " on its object", GetObject());
 }

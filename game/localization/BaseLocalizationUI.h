@@ -42,9 +42,13 @@ protected:
     virtual void UpdateUIComponent(const RuntimeVocabularyEntry& entry) = 0;
     // The entry's own font, else the language's default.
     static std::string FontFor(const RuntimeVocabularyEntry& entry);
-    // Font and text of a label; the content is formatted only when there are values for it.
-    static void ApplyText(ILocalizedTextTarget& label, const RuntimeVocabularyEntry& entry,
-                          const std::vector<zv::FormatArg>& params);
+    // Font and text of a label (any type with SetFont and SetText); the content is formatted only
+    // when there are values for it.
+    template <class L>
+    static void ApplyText(L& label, const RuntimeVocabularyEntry& entry, const std::vector<zv::FormatArg>& params) {
+        label.SetFont(FontFor(entry));
+        label.SetText(params.empty() ? entry.Content : zv::FormatList(entry.Content, params));
+    }
 
     // The component on this object that is a T, looked up once and kept while it lives; a missing
     // one is reported with `what` and gives nullptr.
