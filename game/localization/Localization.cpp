@@ -63,7 +63,9 @@ void Localization::Init() {
     _languageSettings = config._languageSettings;
     _fontManager = SetUpManager<ILocalizationFontManager>(
         config._customFontManager, "font manager", "ILocalizationFontManager",
-        [this]() -> ILocalizationFontManager* { return (ownedFontManager_ = std::make_unique<DefaultFontManager>()).get(); });
+        [this]() -> ILocalizationFontManager* {
+            return (ownedFontManager_ = std::make_unique<DefaultFontManager>()).get();
+        });
     _vocabularyManager = SetUpManager<ILocalizationVocabularyManager>(
         config._customVocabularyManager, "vocabulary manager", "ILocalizationVocabularyManager",
         [this]() -> ILocalizationVocabularyManager* {

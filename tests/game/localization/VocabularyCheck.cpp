@@ -67,7 +67,8 @@ VocabularyCheckResult CheckVocabularies(const std::string& folder, const std::st
         if (asset.Language() != code) problems.push_back(name + ": _language is \"" + asset.Language() + "\"");
         VocabularyEntryMap map(code);
         for (const VocabularyEntry& e : asset.VocabularyEntries()) {
-            if (e.Language != code) problems.push_back(name + ": " + e.ID + " is filed under language \"" + e.Language + "\"");
+            if (e.Language != code)
+                problems.push_back(name + ": " + e.ID + " is filed under language \"" + e.Language + "\"");
             if (!e.ID.empty() && (e.ID.front() == '/' || e.ID.back() == '/'))
                 problems.push_back(name + ": " + e.ID + " has an outer \"/\"");
             if (!map.Add(e)) problems.push_back(name + ": " + e.ID + " appears twice");
@@ -76,7 +77,8 @@ VocabularyCheckResult CheckVocabularies(const std::string& folder, const std::st
         result.languages.push_back(code);
     }
     for (const LanguageInfo& info : config._languageSettings)
-        if (!vocabularies.count(info.Language)) problems.push_back("no vocabulary for configured language " + info.Language);
+        if (!vocabularies.count(info.Language))
+            problems.push_back("no vocabulary for configured language " + info.Language);
 
     auto english = vocabularies.find("en");
     if (english == vocabularies.end()) {
@@ -103,7 +105,8 @@ VocabularyCheckResult CheckVocabularies(const std::string& folder, const std::st
         std::map<std::string, std::string> defaultFont;
         for (const LanguageInfo& info : config._languageSettings) {
             std::string name = info.DefaultFont.empty() ? info.DefaultFontName : info.DefaultFont;
-            if (!fonts.Has(name)) problems.push_back(info.Language + ": default font \"" + name + "\" is not in the font list");
+            if (!fonts.Has(name))
+                problems.push_back(info.Language + ": default font \"" + name + "\" is not in the font list");
             defaultFont[info.Language] = name;
         }
         for (auto& [code, map] : vocabularies) {
@@ -114,7 +117,8 @@ VocabularyCheckResult CheckVocabularies(const std::string& folder, const std::st
                                    : defaultFont.count(code) ? defaultFont[code]
                                                              : fonts.DefaultName();
                 if (!e.FontName.empty() && !fonts.Has(e.FontName))
-                    problems.push_back(code + ": " + e.ID + " names font \"" + e.FontName + "\", which is not in the font list");
+                    problems.push_back(code + ": " + e.ID + " names font \"" + e.FontName +
+                                       "\", which is not in the font list");
                 // "|" becomes a line break; tags are not drawn.
                 std::string shown = zv::Replace(e.Content, "|", "\n");
                 for (const zv::RichSpan& span : zv::RichText::Parse(shown, zv::Color::White(), 32)) {
