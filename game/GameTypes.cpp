@@ -2,8 +2,10 @@
 
 #include "game/audio/AudioTypes.h"
 #include "game/flow/FlowTypes.h"
+#include "game/localization/LocalizationTypes.h"
 
 void RegisterAllTypes() {
     RegisterFlowTypes();
     RegisterAudioGameTypes();
+    RegisterLocalizationTypes();
 }
