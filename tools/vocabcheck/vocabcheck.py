@@ -269,13 +269,13 @@ def FontCharsets(fonts_json, report):
         return {}
     base = os.path.dirname(os.path.abspath(fonts_json))
     charsets = {}
-    for name, spec in registry.get("fonts", {}).items():
-        files = [f if os.path.isabs(f) else os.path.join(base, f) for f in spec.get("files", [])]
+    for name, face in registry.get("fonts", {}).items():
+        files = [f if os.path.isabs(f) else os.path.join(base, f) for f in face.get("files", [])]
         path = next((f for f in files if os.path.exists(f)), None)
         if not path:
             continue
         try:
-            out = subprocess.run(["fc-query", "--index", str(spec.get("index", 0)), "--format", "%{charset}", path],
+            out = subprocess.run(["fc-query", "--index", str(face.get("index", 0)), "--format", "%{charset}", path],
                                  capture_output=True, text=True, check=True).stdout
         except (OSError, subprocess.CalledProcessError) as e:
             report.Error(fonts_json, f"fc-query failed on {path}: {e}")
