@@ -281,8 +281,8 @@ def FontCharsets(fonts_json, report):
             report.Error(fonts_json, f"fc-query failed on {path}: {e}")
             continue
         points = set()
-        for part in out.split():
-            lo, _, hi = part.partition("-")
+        for span in out.split():
+            lo, _, hi = span.partition("-")
             points.update(range(int(lo, 16), int(hi or lo, 16) + 1))
         charsets[name] = points
     return charsets
