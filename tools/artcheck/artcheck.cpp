@@ -83,6 +83,16 @@ std::vector<std::string> Lint(const std::string& text, const std::set<std::strin
         size_t stops = 0;
         for (size_t pos = 0; (pos = g.find("<stop", pos)) != std::string::npos; ++pos) ++stops;
         if (stops > 2) problems.push_back("a gradient with " + std::to_string(stops) + " stops (at most 2)");
+        // nanosvg reads bounding-box coordinates only as percentages: x2="1" is one pixel, not the far edge.
+        std::smatch open;
+        std::string tag = g.substr(0, g.find('>'));
+        if (tag.find("userSpaceOnUse") == std::string::npos) {
+            std::regex coord("\\s(x1|y1|x2|y2|cx|cy|fx|fy|r)\\s*=\\s*\"([^\"]*)\"");
+            for (auto c = std::sregex_iterator(tag.begin(), tag.end(), coord); c != std::sregex_iterator(); ++c)
+                if ((*c)[2].str().find('%') == std::string::npos)
+                    problems.push_back("gradient " + (*c)[1].str() + "=\"" + (*c)[2].str() +
+                                       "\" without %: nanosvg takes it as pixels");
+        }
     }
     std::regex hex("#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{3})\\b");
     std::set<std::string> strangers;
@@ -241,7 +251,7 @@ int main(int argc, char** argv) {
         for (auto& t : thumbs) SDL_FreeSurface(t.image);
         std::printf("sheet %s\n", (sheetDir / (name + ".png")).string().c_str());
     }
-    std::printf("%zu files, %zu loaded, %d with problems\n", files.size(), files.size() - bad, bad);
+    std::printf("%zu files, %zu clean, %d with problems\n", files.size(), files.size() - bad, bad);
     if (font) TTF_CloseFont(font);
     IMG_Quit();
     SDL_Quit();
