@@ -1,7 +1,6 @@
 #include "engine/render/scene/SpriteRenderer.h"
 
 #include "engine/core/Object.h"
-#include "engine/render/scene/Camera.h"
 
 namespace zv {
 namespace {

@@ -153,6 +153,23 @@ TEST_F(SpriteRendererTest, AnUnknownSortingLayerFallsBackToDefaultWithAMessage) 
     EXPECT_FLOAT_EQ(s->properties.GetFloat("_OutlineSize"), 5);
 }
 
+TEST_F(SpriteRendererTest, ACopyKeepsEverySettingIncludingItsBase) {
+    auto* original = AddSprite("Target", {0, 0, 0}, kRed);
+    original->sprite.ppu = 50;
+    original->material = SpriteRenderer::kOutlineMaterial;
+    original->properties.SetColor("_OutlineColor", kGold);
+    original->sortingLayer = SortingLayer::Hand;
+    original->sortingOrder = 7;
+    Object* copy = Assets::Instantiate(original->GetObject());
+    auto* s = copy->GetComponent<SpriteRenderer>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->sprite, original->sprite);
+    EXPECT_EQ(s->material, SpriteRenderer::kOutlineMaterial);
+    EXPECT_EQ(s->properties, original->properties);
+    EXPECT_EQ(s->sortingLayer, SortingLayer::Hand);
+    EXPECT_EQ(s->sortingOrder, 7);
+}
+
 TEST_F(SpriteRendererTest, AMissingPictureDrawsThePlaceholderOnce) {
     LogWatch log;
     AddSprite("Missing", {0, 0, 0}, Color::White(), "no/such.svg");
