@@ -72,7 +72,9 @@ void Animator::SetController(AnimatorControllerRef c) {
     Rebind();
 }
 
-bool Animator::CanSet() const { return GetObject() && Obj().ActiveInHierarchy() && controller; }
+bool Animator::CanSet() const {
+    return GetObject() && Obj().ActiveInHierarchy() && controller && controller.get() == bound_;
+}
 
 int Animator::Param(const std::string& name, const char* what) const {
     int i = controller ? controller->FindParam(name) : -1;
@@ -145,6 +147,7 @@ std::string Animator::CurrentStateName() const {
 }
 
 void Animator::Rebind() {
+    bound_ = controller.get();
     values_.clear();
     state_ = -1;
     bindings_.clear();
@@ -237,6 +240,7 @@ void Animator::Take(const AnimTransition& t) {
 // Time
 
 void Animator::Advance(float dt) {
+    if (controller.get() != bound_) Rebind();
     if (!controller || !State()) return;
     float remaining = std::max(0.0f, dt * speed);
     for (int step = 0; step < kMaxStepsPerFrame; ++step) {

@@ -41,6 +41,7 @@ public:
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     float speed = 1;
 
+    // Also fine: assigning the field; the animator rebinds before it next advances.
     void SetController(AnimatorControllerRef c);
 
     // ---- parameters (unknown names are logged and ignored) ----
@@ -92,6 +93,7 @@ private:
         Ref<Image> image;
     };
 
+    const AnimatorController* bound_ = nullptr; // the controller values_ and state_ belong to
     std::vector<float> values_;
     std::vector<Binding> bindings_;
     int state_ = -1;

@@ -6,6 +6,10 @@
 using namespace zv;
 using namespace zvtest;
 
+namespace zv {
+void PrintTo(AnimatorUpdateMode m, std::ostream* os) { *os << EnumName(m); }
+} // namespace zv
+
 namespace {
 
 AnimatorControllerRef Controller(const char* json) {

@@ -1,5 +1,6 @@
 #include "UiTestKit.h"
 
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiRaycaster.h"
 
 #include <functional>
@@ -229,6 +230,23 @@ TEST_F(Hits, PressShrinksTheButtonAndTintsItsGraphicUntilRelease) {
     btn->SetInteractable(false);
     EXPECT_EQ(img->Tint(), btn->disabledColor);
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(Hits, AToggleFlipsOnEachClickAndTellsItsListeners) {
+    button->GetComponent<Button>()->SetEnabled(false);
+    auto* toggle = button->AddComponent<Toggle>();
+    auto* check = label->GetComponent<Label>();
+    toggle->graphic = Ref<UiGraphic>(check);
+    std::vector<bool> seen;
+    toggle->onValueChanged.AddListener([&] { seen.push_back(toggle->isOn); });
+    toggle->SetIsOnWithoutNotify(false);
+    for (int i = 0; i < 2; ++i) {
+        Pointer(PointerEvent::Down, kMiddle);
+        Pointer(PointerEvent::Up, kMiddle);
+        EXPECT_EQ(check->Tint().a, toggle->isOn ? 1.0f : 0.0f) << "the check mark shows the value";
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(clicks, 0) << "the disabled button got nothing";
 }
 
 TEST_F(Hits, PointerOverUiIsAnsweredByTheRaycast) {
