@@ -11,6 +11,8 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/RenderUiPainter.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/flow/LaunchOptions.h"
 
@@ -25,6 +27,8 @@ struct App::Impl {
     std::unique_ptr<RenderDevice> device;
     std::unique_ptr<World> world;
     std::unique_ptr<RenderSystem> render;
+    std::unique_ptr<RenderUiPainter> uiPainter;
+    UiSystem ui;
     AudioSubsystem audio;
     TouchScript script;
     bool quit = false;
@@ -97,6 +101,7 @@ App::App(const CommandLine& options) : impl_(std::make_unique<Impl>()) { impl_->
 
 App::~App() {
     zv::ScreenCapture::SetHandler(nullptr);
+    zv::UiPainter::SetActive(nullptr);
     if (impl_->world) impl_->world->Scenes().UnloadAll();
     impl_->render.reset();
     impl_->world.reset();
@@ -153,6 +158,12 @@ int App::Run() {
     m.world->AddSubsystem(&m.audio);
     m.render = std::make_unique<RenderSystem>(*m.world, *m.device);
     m.render->SetDrawEveryFrame(!o.headless);
+    // The UI: events after the frame calls, layout every frame, painted over the world.
+    m.world->AddSubsystem(&m.ui);
+    m.ui.SetPaintInRender(false);
+    m.uiPainter = std::make_unique<RenderUiPainter>(*m.device, Assets::Root());
+    UiPainter::SetActive(m.uiPainter.get());
+    m.render->SetOverlay([&m](RenderDevice&) { UiSystem::PaintAll(*m.uiPainter); });
     ScreenCapture::SetHandler([&m](const std::string& path) { m.render->RequestCapture(path); });
     RegisterAllTypes();
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/render/scene/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "game/audio/AudioTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/localization/LocalizationTypes.h"
@@ -10,6 +11,7 @@ void RegisterAllTypes() {
     // Engine modules first: game types may name them as bases.
     zv::RegisterRenderTypes();
     zv::RegisterAnimTypes();
+    zv::RegisterUiTypes();
     RegisterFlowTypes();
     RegisterAudioGameTypes();
     RegisterLocalizationTypes();

@@ -31,6 +31,7 @@ void UiSystem::Animate() {
 
 void UiSystem::Render() {
     LayoutAll();
+    if (!paintInRender_) return;
     if (UiPainter* p = UiPainter::Active()) PaintAll(*p);
 }
 

@@ -22,6 +22,9 @@ public:
     void Render() override;
 
     UiEventSystem& Events() { return events_; }
+    // The app paints the canvases inside the renderer's frame (its overlay) instead; layout still
+    // runs here every frame so ray casts see this frame's rects.
+    void SetPaintInRender(bool paint) { paintInRender_ = paint; }
 
     // Places every canvas and lays out every active rect below it.
     static void LayoutAll();
@@ -30,6 +33,7 @@ public:
 
 private:
     UiEventSystem events_;
+    bool paintInRender_ = true;
 };
 
 } // namespace zv
