@@ -1,7 +1,9 @@
 #include "game/GameTypes.h"
 
+#include "game/audio/AudioTypes.h"
 #include "game/flow/FlowTypes.h"
 
 void RegisterAllTypes() {
     RegisterFlowTypes();
+    RegisterAudioGameTypes();
 }
