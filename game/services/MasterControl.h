@@ -4,15 +4,9 @@
 // configuration and the connectivity checks join it with the services issues.
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
+#include "game/progress/GameTypesEnums.h"
 
 #include <functional>
-
-enum class AdsState { AdsProduction = 0, AdsTest = 1, UnlockAll = 2 };
-
-template <>
-struct zv::EnumNames<AdsState> {
-    static std::vector<const char*> Names() { return {"AdsProduction", "AdsTest", "UnlockAll"}; }
-};
 
 class MasterControl : public zv::Component {
 public:
