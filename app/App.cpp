@@ -154,6 +154,8 @@ int App::Run() {
         m.world = std::make_unique<World>(std::make_unique<RealFrameClock>());
     }
     if (!m.device) return m.Fail("no display could be opened (try --headless)");
+    if (!m.device->Fonts().LoadFile(Assets::FilePath("fonts/fonts")))
+        Log::Error("the font list assets/fonts/fonts.json could not be read; labels use the built-in fallback");
     AudioDevice::Install(AudioDevice::Create(o.headless));
     m.world->AddSubsystem(&m.audio);
     m.render = std::make_unique<RenderSystem>(*m.world, *m.device);

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/os/DataFolder.h"
 #include "game/flow/GameController.h"
+#include "game/flow/LaunchOptions.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MyDebug.h"
 #include "engine/core/ScreenCapture.h"
@@ -59,6 +60,9 @@ zv::Seq Controller::DelaySetUp() {
     co_await zv::NextFrame();
     co_await zv::Wait(1.5f);
     SetUpHome();
+    // "--mode M --level N": start that level the way a screen would.
+    const auto& launch = LaunchOptions::Current();
+    if (launch.level && !launch.bot) PlayChallenge(*launch.level, static_cast<GameMode>(launch.mode.value_or(0)), false);
 }
 
 void Controller::SetUpHome() {
