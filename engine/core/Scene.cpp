@@ -174,6 +174,9 @@ void SceneManager::Update() {
     for (size_t i = 0; i < loads_.size(); ++i) {
         auto load = loads_[i];
         if (load->done_ || load->failed_) continue;
+        // On the virtual clock a frame takes no real time, so a load must not race the frames:
+        // wait for the parse here and the run stays the same every time.
+        if (!load->parsed_ && world_.DeterministicLoads() && load->worker_.joinable()) load->worker_.join();
         if (!load->parsed_) continue;
         if (!load->builtAll_) {
             if (load->worker_.joinable()) load->worker_.join();

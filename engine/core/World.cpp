@@ -14,6 +14,7 @@ World* g_current = nullptr;
 
 World::World(std::unique_ptr<IFrameClock> clock)
     : clock_(clock ? std::move(clock) : std::make_unique<VirtualFrameClock>()) {
+    deterministicLoads_ = dynamic_cast<VirtualFrameClock*>(clock_.get()) != nullptr;
     g_current = this;
     scenes_ = std::make_unique<SceneManager>(*this);
     Input::Reset();
@@ -33,7 +34,10 @@ bool World::HasCurrent() { return g_current != nullptr; }
 Scene& World::ActiveScene() { return scenes_->Active(); }
 Scene& World::PersistentScene() { return scenes_->Persistent(); }
 
-void World::SetFrameClock(std::unique_ptr<IFrameClock> clock) { clock_ = std::move(clock); }
+void World::SetFrameClock(std::unique_ptr<IFrameClock> clock) {
+    clock_ = std::move(clock);
+    deterministicLoads_ = dynamic_cast<VirtualFrameClock*>(clock_.get()) != nullptr;
+}
 
 Object* World::CreateObject(const std::string& name, Object* parent) {
     if (parent) return parent->AddChild(name);

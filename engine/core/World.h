@@ -78,6 +78,8 @@ public:
     void LowMemory();
     void SetFrameClock(std::unique_ptr<IFrameClock> clock);
     void RequestQuit() { quitRequested_ = true; }
+    // True on the virtual clock: background loads finish in the frame after they start.
+    bool DeterministicLoads() const { return deterministicLoads_; }
     bool QuitRequested() const { return quitRequested_; }
 
     // ---- used by Object and Component ----
@@ -123,6 +125,7 @@ private:
     uint64_t nextTaskId_ = 1;
     bool appPaused_ = false;
     bool quitRequested_ = false;
+    bool deterministicLoads_ = true;
     double accumulator_ = 0;
 
     void RunFirstFrameCalls();
