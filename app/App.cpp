@@ -180,6 +180,8 @@ int App::Run() {
         if (!o.headless) m.PumpEvents();
         if (TouchScript* s = TouchScript::Active()) s->FeedAt(Time::SinceStart());
         m.world->Frame();
+        if (Time::FrameCount() == 1)
+            Log::Info("zavuz: first frame after " + std::to_string(int(launch.MillisecondsSinceStart())) + " ms");
         if (o.seconds && Time::SinceStart() >= *o.seconds) break;
         if (Time::UnscaledSinceStart() >= hardStop) {
             Log::Warning("zavuz: stopped after " + std::to_string(int(hardStop)) + " s of real frames");

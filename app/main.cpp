@@ -1,11 +1,13 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "game/flow/LaunchOptions.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    LaunchOptions::Current().started = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine options;
     std::string error;

@@ -1,5 +1,6 @@
 #pragma once
 // What the command line asked of this run, for the game code that acts on it after boot.
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,12 @@ struct LaunchOptions {
     std::string scriptFile;          // --script FILE
     std::string scene;               // --scene NAME (engine demo and tools)
     int exitStatus = 0;              // set by the bot when a level was not won
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+
+    // Real milliseconds since the process started (start-up figures in the log).
+    double MillisecondsSinceStart() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    }
 
     static LaunchOptions& Current() {
         static LaunchOptions o;

@@ -1,6 +1,7 @@
 #include "game/screens/Home.h"
 
 #include "game/flow/Controller.h"
+#include "game/flow/LaunchOptions.h"
 #include "game/flow/MyDebug.h"
 #include "game/progress/PrefInfo.h"
 
@@ -16,7 +17,12 @@ void Home::RefreshLevelText() {
     if (levelText) levelText->SetText("LEVEL " + std::to_string(level));
 }
 
-void Home::Show() { Active(); }
+void Home::Show() {
+    Active();
+    static bool first = true;
+    if (first) MyDebug::Log("home screen up after " + std::to_string(int(LaunchOptions::Current().MillisecondsSinceStart())) + " ms");
+    first = false;
+}
 
 // The hide animation arrives with the full home screen; the page simply goes away meanwhile.
 void Home::Hide() {
