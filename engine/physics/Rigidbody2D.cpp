@@ -17,6 +17,9 @@ b2BodyType ToBox2D(BodyType t) {
     return b2_dynamicBody;
 }
 
+// Box2D clamps a step's turn to a quarter turn; stay clear of it.
+constexpr float kMaxTurnPerStep = 0.45f * kPi;
+
 // Shortest signed turn from a to b, radians.
 float TurnBetween(float a, float b) {
     float d = std::remainder(b - a, 2.0f * kPi);
@@ -197,6 +200,12 @@ void Rigidbody2D::ApplyCommands(float dt) {
         seenVersion_ = o.TransformVersion();
         return;
     }
+    // Damping would fall short of the target; it is put back with the velocities.
+    if (movePos || moveRot) {
+        body_->SetLinearDamping(0);
+        body_->SetAngularDamping(0);
+        restoreDamping_ = true;
+    }
     if (movePos) {
         savedLinear_ = body_->GetLinearVelocity();
         restoreLinear_ = true;
@@ -204,20 +213,25 @@ void Rigidbody2D::ApplyCommands(float dt) {
         body_->SetAwake(true);
     }
     if (moveRot) {
-        float target = moveRotation_ * kDeg2Rad;
-        if (freezeRotation || body_->IsFixedRotation()) {
-            // No inertia to turn with: set the angle itself.
-            body_->SetTransform(body_->GetPosition(), angle + TurnBetween(angle, target));
+        float target = moveRotation_ * kDeg2Rad, turn = TurnBetween(angle, target);
+        // No inertia to turn with, or more than Box2D turns a body in one step: set the angle itself.
+        if (freezeRotation || body_->IsFixedRotation() || std::fabs(turn) > kMaxTurnPerStep) {
+            body_->SetTransform(body_->GetPosition(), angle + turn);
         } else {
             savedAngular_ = body_->GetAngularVelocity();
             restoreAngular_ = true;
-            body_->SetAngularVelocity(TurnBetween(angle, target) / dt);
+            body_->SetAngularVelocity(turn / dt);
             body_->SetAwake(true);
         }
     }
 }
 
 void Rigidbody2D::RestoreAfterStep() {
+    if (body_ && restoreDamping_) {
+        body_->SetLinearDamping(std::max(0.0f, linearDrag));
+        body_->SetAngularDamping(std::max(0.0f, angularDrag));
+    }
+    restoreDamping_ = false;
     if (body_ && restoreLinear_) body_->SetLinearVelocity(savedLinear_);
     if (body_ && restoreAngular_) body_->SetAngularVelocity(savedAngular_);
     restoreLinear_ = restoreAngular_ = false;

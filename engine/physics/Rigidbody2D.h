@@ -85,7 +85,7 @@ private:
     bool hasMovePosition_ = false, hasMoveRotation_ = false, commanded_ = false;
     Vec2 movePosition_{};
     float moveRotation_ = 0;
-    bool restoreLinear_ = false, restoreAngular_ = false;
+    bool restoreLinear_ = false, restoreAngular_ = false, restoreDamping_ = false;
     b2Vec2 savedLinear_{0, 0};
     float savedAngular_ = 0;
     bool massDirty_ = true;
