@@ -219,11 +219,10 @@ void PhysicsWorld::SyncTransforms() {
         Vec3 p = o.Position();
         rb->Teleport({p.x, p.y}, o.Rotation() * kDeg2Rad);
         rb->seenVersion_ = o.TransformVersion();
-        int d = Depth(o);
-        if (d != rb->depth_) { // re-parented
+        // Re-parented: keep the write-back order. (Colliders below notice by their own version.)
+        if (int d = Depth(o); d != rb->depth_) {
             rb->depth_ = d;
             orderDirty_ = true;
-            attachDirty_ = true;
         }
     }
     if (attachDirty_) {

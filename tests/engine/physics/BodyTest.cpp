@@ -118,6 +118,8 @@ TEST(Physics, AWrittenTransformTeleportsTheBodyAndKeepsItsVelocity) {
 struct CarryCase {
     const char* name;
     bool propHasBody;
+    Vec2 propVelocity; // its own motion, on top of the carrier's
+    float tolerance;
 };
 void PrintTo(const CarryCase& c, std::ostream* os) { *os << c.name; }
 
@@ -135,6 +137,7 @@ TEST_P(Carry, KeepsTheWorldPoseAndFollowsTheNewParent) {
     Rigidbody2D* propBody = GetParam().propHasBody ? f.Body(prop, BodyType::Dynamic) : nullptr;
     BoxCollider2D* box = f.Box(prop, {0.5f, 0.5f});
     f.Frames(1);
+    if (propBody) propBody->SetVelocity(GetParam().propVelocity);
 
     prop->SetParent(hand, true);
     Vec3 local = prop->LocalPosition();
@@ -148,8 +151,9 @@ TEST_P(Carry, KeepsTheWorldPoseAndFollowsTheNewParent) {
     f.Frames(10);
     Vec3 expect = hand->TransformPoint(local);
     EXPECT_NEAR(hand->Position().x, 0.2f, 1e-4);
-    EXPECT_NEAR(prop->Position().x, expect.x, 1e-3);
-    EXPECT_NEAR(prop->Position().y, expect.y, 1e-3);
+    // (Turning 9 degrees about the carrier moves the prop by about 0.5: far more than its own drift.)
+    EXPECT_NEAR(prop->Position().x, expect.x, GetParam().tolerance);
+    EXPECT_NEAR(prop->Position().y, expect.y, GetParam().tolerance);
     EXPECT_NEAR(prop->Rotation(), 10 + 45 * 0.2f, 0.05) << "turned with the carrier";
     Vec2 at = prop->Position().xy();
     auto found = f.physics->OverlapPoint(at);
@@ -169,7 +173,9 @@ TEST_P(Carry, KeepsTheWorldPoseAndFollowsTheNewParent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, Carry,
-                         ::testing::Values(CarryCase{"ColliderOnly", false}, CarryCase{"WithItsOwnBody", true}),
+                         ::testing::Values(CarryCase{"ColliderOnly", false, {}, 1e-3f},
+                                           CarryCase{"WithItsOwnBodyAtRest", true, {}, 1e-3f},
+                                           CarryCase{"WithItsOwnBodyMoving", true, {0, 0.5f}, 0.15f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

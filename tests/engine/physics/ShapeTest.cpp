@@ -139,8 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
     Physics, Build,
     ::testing::Values(
         BuildCase{"EdgeOfTwoIdenticalPoints", [](PhysicsFixture& f) { return EdgeWith(f, {{1, 1}, {1, 1}}); }, 0, {}, {}},
+        // Steps shorter than Box2D's slop are merged into one segment rather than left as a gap.
         BuildCase{"EdgeDropsNearDuplicates",
-                  [](PhysicsFixture& f) { return EdgeWith(f, {{0, 0}, {0.001f, 0}, {1, 0}, {1, 0}, {1, 1}}); }, 2, {}, {}},
+                  [](PhysicsFixture& f) { return EdgeWith(f, {{0, 0}, {0.003f, 0}, {0.006f, 0}, {1, 0}, {1, 0}, {1, 1}}); },
+                  3, {}, {}},
         BuildCase{"EdgeOfOnePoint", [](PhysicsFixture& f) { return EdgeWith(f, {{1, 1}}); }, 0, {}, {}},
         BuildCase{"BoxMirroredOnX", [](PhysicsFixture& f) { return ScaledBox(f, {-1, 1, 1}); }, 1, {{-1, 0}},
                   {{1, 0}}},
