@@ -12,6 +12,7 @@ namespace {
 struct ReachCase {
     const char* name;
     bool wall;
+    float drag;
     float expectX, tolerance;
 };
 void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
@@ -25,6 +26,7 @@ TEST_P(Reach, EndsWherePhysicsHoldsItAndStaysOnceCommandsStop) {
     Object* hand = f.Make("Hand", {0, 0});
     hand->SetPosition({0, 0, -2});
     Rigidbody2D* rb = f.Body(hand, BodyType::Dynamic);
+    rb->linearDrag = c.drag;
     f.Circle(hand, 0.5f);
     for (int i = 0; i < 25; ++i) { // 0.2 a step: 5 units unless something is in the way
         rb->MovePosition(rb->Position() + Vec2{0.2f, 0});
@@ -41,8 +43,9 @@ TEST_P(Reach, EndsWherePhysicsHoldsItAndStaysOnceCommandsStop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, Reach,
-                         ::testing::Values(ReachCase{"FreeSpace", false, 5.0f, 1e-3f},
-                                           ReachCase{"IntoAWall", true, 3.5f, 0.02f}),
+                         ::testing::Values(ReachCase{"FreeSpace", false, 0, 5.0f, 1e-3f},
+                                           ReachCase{"FreeSpaceWithDrag", false, 5, 5.0f, 1e-3f},
+                                           ReachCase{"IntoAWall", true, 0, 3.5f, 0.02f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Physics, MovePositionGivesBackTheVelocityItFound) {

@@ -125,6 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"HandDeactivated", [](Overlap& s) { s.hand->SetActive(false); }, {"Cake:TriggerEnd:Hand"}, {}},
         EndCase{"TriggerDestroyedAtTheEndOfTheFrame", [](Overlap& s) { s.world->Destroy(s.cake); }, {},
                 {"Cake:TriggerStay:Hand", "Hand:TriggerStay:Cake", "Hand:TriggerEnd:Cake"}},
+        // Resized (rebuilt in place, the contact held for the step) and then disabled before it.
+        EndCase{"ResizedThenDisabled",
+                [](Overlap& s) {
+                    s.cakeBox->size = {2.5f, 2.5f};
+                    s.physics->SyncTransforms();
+                    s.cakeBox->SetEnabled(false);
+                },
+                {"Hand:TriggerEnd:Cake"}, {}},
         EndCase{"DisabledAndEnabledAgain",
                 [](Overlap& s) {
                     s.cakeBox->SetEnabled(false);
