@@ -241,6 +241,33 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"Hand:CollisionBegin:Wall", "Hand:CollisionEnd:Wall"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Outright destruction inside a call (an immediate scene load does this): the calls that would
+// reach the destroyed objects are dropped, and nothing touches them afterwards.
+TEST(Physics, ObjectsDestroyedOutrightInsideACallGetNoMoreCalls) {
+    for (bool destroyReceiver : {false, true}) {
+        PhysicsFixture f;
+        Object* wall = f.Make("Wall", {0, 0});
+        f.Box(wall, {2, 2});
+        f.Watch(wall);
+        Object* ball = f.Make("Ball", {0.5f, 0});
+        f.Body(ball, BodyType::Dynamic);
+        f.Circle(ball, 0.5f);
+        f.Watch(ball);
+        Object* second = f.Make("Second", {-0.5f, 0}, ball); // another receiver on the ball's body
+        f.Box(second, {0.2f, 0.2f});
+        f.Watch(second);
+        wall->GetComponent<Spy>()->react = [&](const std::string&, const Contact&) {
+            f.world->DestroyImmediate(destroyReceiver ? wall : ball);
+        };
+        f.Frames(3);
+        // Both pairs begin in the same step; the first call destroys one side of both, so the
+        // rest of that step's calls and the ends of the pairs have nobody left to go to.
+        Lines log = f.Take();
+        ASSERT_EQ(log.size(), 1u) << log.back();
+        EXPECT_EQ(log[0].rfind("Wall:CollisionBegin:", 0), 0u) << log[0];
+    }
+}
+
 TEST(Physics, FieldsComeFromDataAndSettingsFromTheProjectFile) {
     PhysicsFixture f;
     std::string err;
