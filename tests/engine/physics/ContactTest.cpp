@@ -21,6 +21,7 @@ struct PairCase {
     int layerA, layerB;
     bool ignore34; // layers 3 and 4 set not to collide
     bool expectContact;
+    bool triggers = false; // both colliders
 };
 void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
@@ -34,7 +35,7 @@ TEST_P(ContactRules, OnlyPairsWithADynamicBodyOnCollidingLayersTouch) {
         o->layer = layer;
         if (k != Kind::None)
             f.Body(o, k == Kind::Dynamic ? BodyType::Dynamic : k == Kind::Kinematic ? BodyType::Kinematic : BodyType::Static);
-        f.Box(o, {1, 1});
+        f.Box(o, {1, 1}, c.triggers);
         f.Watch(o);
         return o;
     };
@@ -45,8 +46,9 @@ TEST_P(ContactRules, OnlyPairsWithADynamicBodyOnCollidingLayersTouch) {
     Lines log = f.Take();
     if (c.expectContact) {
         ASSERT_GE(log.size(), 2u);
-        EXPECT_EQ(log[0], "A:CollisionBegin:B");
-        EXPECT_EQ(log[1], "B:CollisionBegin:A");
+        std::string call = c.triggers ? ":TriggerBegin:" : ":CollisionBegin:";
+        EXPECT_EQ(log[0], "A" + call + "B");
+        EXPECT_EQ(log[1], "B" + call + "A");
     } else {
         EXPECT_TRUE(log.empty()) << log.front();
     }
@@ -61,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(Physics, ContactRules,
                                            PairCase{"DynamicKinematic", Kind::Dynamic, Kind::Kinematic, 0, 0, false, true},
                                            PairCase{"DynamicDynamic", Kind::Dynamic, Kind::Dynamic, 0, 0, false, true},
                                            PairCase{"IgnoredLayers", Kind::Dynamic, Kind::None, 3, 4, true, false},
-                                           PairCase{"OtherLayersStillCollide", Kind::Dynamic, Kind::None, 3, 5, true, true}),
+                                           PairCase{"OtherLayersStillCollide", Kind::Dynamic, Kind::None, 3, 5, true, true},
+                                           // After a grab both the target and the hand are triggers.
+                                           PairCase{"TriggerAndTrigger", Kind::Dynamic, Kind::None, 0, 0, false, true, true},
+                                           PairCase{"StaticTriggers", Kind::None, Kind::None, 0, 0, false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- a trigger and the hand over it: how the contact ends ----
@@ -92,6 +97,15 @@ TEST(Physics, TriggerBeginsOnceThenStaysEveryStepWithoutPoints) {
     EXPECT_TRUE(spy->received[0].points.empty());
     EXPECT_EQ(spy->received[0].ownCollider, s.cakeBox);
     EXPECT_EQ(spy->received[0].collider, s.handCircle);
+}
+
+TEST(Physics, StaysKeepComingWhileTheBodiesSleep) {
+    Overlap s;
+    s.Frames(60); // Box2D puts a still body to sleep after half a second
+    EXPECT_FALSE(s.hand->GetComponent<Rigidbody2D>()->IsAwake());
+    Lines log = s.Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Hand:TriggerStay:Cake"), 59);
+    EXPECT_EQ(log.back(), "Hand:TriggerStay:Cake");
 }
 
 struct EndCase {
