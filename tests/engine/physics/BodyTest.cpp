@@ -151,7 +151,11 @@ TEST_P(Carry, KeepsTheWorldPoseAndFollowsTheNewParent) {
 
     handBody->SetVelocity({1, 0});
     handBody->SetAngularVelocity(45);
-    f.Frames(10);
+    f.Frames(1);
+    ASSERT_EQ(box->ShapeCount(), 1);
+    b2Fixture* shape = box->Fixtures()[0];
+    f.Frames(9);
+    EXPECT_EQ(box->Fixtures()[0], shape) << "riding along does not rebuild the shape";
     Vec3 expect = hand->TransformPoint(local);
     EXPECT_NEAR(hand->Position().x, 0.2f, 1e-4);
     // (Turning 9 degrees about the carrier moves the prop by about 0.5: far more than its own drift.)
