@@ -1,6 +1,22 @@
-#include "engine/core/Log.h"
+#include "app/App.h"
+#include "app/CommandLine.h"
 
-int main() {
-    zv::Log::Info("zavuz: nothing to run yet");
-    return 0;
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine options;
+    std::string error;
+    if (!options.Parse(args, error)) {
+        std::fprintf(stderr, "zavuz: %s\n%s", error.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    App app(options);
+    return app.Run();
 }

@@ -1,7 +1,18 @@
 #include "game/GameTypes.h"
 
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/render/scene/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "game/audio/AudioTypes.h"
 #include "game/flow/FlowTypes.h"
+#include "game/localization/LocalizationTypes.h"
 
 void RegisterAllTypes() {
+    // Engine modules first: game types may name them as bases.
+    zv::RegisterRenderTypes();
+    zv::RegisterAnimTypes();
+    zv::RegisterUiTypes();
     RegisterFlowTypes();
+    RegisterAudioGameTypes();
+    RegisterLocalizationTypes();
 }

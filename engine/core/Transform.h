@@ -7,6 +7,30 @@ namespace zv {
 struct Affine2 {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
+    static constexpr Affine2 Identity() { return {}; }
+    static constexpr Affine2 Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+    static constexpr Affine2 Scale(Vec2 s) { return {s.x, 0, 0, s.y, 0, 0}; }
+    static Affine2 Rotate(float radians) {
+        float cs = std::cos(radians), sn = std::sin(radians);
+        return {cs, sn, -sn, cs, 0, 0};
+    }
+    // Scale first, then rotate, then move: the usual placement.
+    static Affine2 TRS(Vec2 position, float radians, Vec2 scale) {
+        float cs = std::cos(radians), sn = std::sin(radians);
+        return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};
+    }
+    constexpr float Determinant() const { return a * d - b * c; }
+    // A degenerate transform (a zero scale) has no inverse; it gives the identity.
+    Affine2 Inverse() const {
+        float det = Determinant();
+        if (std::fabs(det) < 1e-12f) return {};
+        float id = 1.0f / det;
+        Affine2 r{d * id, -b * id, -c * id, a * id, 0, 0};
+        r.tx = -(r.a * tx + r.c * ty);
+        r.ty = -(r.b * tx + r.d * ty);
+        return r;
+    }
+
     static Affine2 Compose(Vec2 pos, float rotDeg, Vec2 scale) {
         float r = rotDeg * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, pos.x, pos.y};

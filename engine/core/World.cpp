@@ -250,6 +250,7 @@ void World::RemoveSubsystem(Subsystem* s) { std::erase(subsystems_, s); }
 void World::SetAppPaused(bool paused) {
     if (paused == appPaused_) return;
     appPaused_ = paused;
+    for (Subsystem* sub : subsystems_) sub->AppPaused(paused);
     for (Scene* s : scenes_->Loaded())
         for (auto& root : s->Roots())
             for (Component* c : root->GetComponentsInChildren<Component>(false))

@@ -31,6 +31,7 @@ public:
     virtual void Gui() {}                       // immediate-mode GUI pass
     virtual void EndOfFrame() {}
     virtual void ObjectDestroyed(Object*) {}
+    virtual void AppPaused(bool /*paused*/) {}
 };
 
 class World {

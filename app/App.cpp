@@ -1,0 +1,195 @@
+#include "app/App.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSourceComponent.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/ScreenCapture.h"
+#include "engine/core/World.h"
+#include "engine/os/DataFolder.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/scene/RenderSystem.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/RenderUiPainter.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+#include "game/flow/LaunchOptions.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+using namespace zv;
+
+struct App::Impl {
+    CommandLine options;
+    std::unique_ptr<RenderDevice> device;
+    std::unique_ptr<World> world;
+    std::unique_ptr<RenderSystem> render;
+    std::unique_ptr<RenderUiPainter> uiPainter;
+    UiSystem ui;
+    AudioSubsystem audio;
+    TouchScript script;
+    bool quit = false;
+
+    int Fail(const std::string& message) {
+        std::fprintf(stderr, "zavuz: %s\n", message.c_str());
+        Log::Error(message);
+        return 1;
+    }
+
+    void PumpEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: quit = true; break;
+            // With a logical size set, SDL reports mouse positions in logical pixels already.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    Input::PushPointer(0, PointerEvent::Down, {float(e.button.x), float(e.button.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    Input::PushPointer(0, PointerEvent::Up, {float(e.button.x), float(e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::PushPointer(0, PointerEvent::Move, {float(e.motion.x), float(e.motion.y)});
+                break;
+            // Touches come normalised to the window; the mouse events SDL synthesises from them are
+            // skipped above, so one finger never counts twice.
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                Vec2 p = device->WindowToLogical(e.tfinger.x * float(WindowWidth()), e.tfinger.y * float(WindowHeight()));
+                PointerEvent kind = e.type == SDL_FINGERDOWN ? PointerEvent::Down
+                                    : e.type == SDL_FINGERUP ? PointerEvent::Up
+                                                             : PointerEvent::Move;
+                Input::PushPointer(int(e.tfinger.fingerId), kind, p);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    Input::PushBackKey();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world->SetAppPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) world->SetAppPaused(false);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: world->SetAppPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: world->SetAppPaused(false); break;
+            case SDL_APP_LOWMEMORY: world->LowMemory(); break;
+            default: break;
+            }
+        }
+    }
+
+    int WindowWidth() const {
+        int w = 0, h = 0;
+        if (SDL_Window* win = SDL_GetWindowFromID(1)) SDL_GetWindowSize(win, &w, &h);
+        return w;
+    }
+    int WindowHeight() const {
+        int w = 0, h = 0;
+        if (SDL_Window* win = SDL_GetWindowFromID(1)) SDL_GetWindowSize(win, &w, &h);
+        return h;
+    }
+};
+
+App::App(const CommandLine& options) : impl_(std::make_unique<Impl>()) { impl_->options = options; }
+
+App::~App() {
+    zv::ScreenCapture::SetHandler(nullptr);
+    zv::UiPainter::SetActive(nullptr);
+    if (impl_->world) impl_->world->Scenes().UnloadAll();
+    impl_->render.reset();
+    impl_->world.reset();
+    impl_->device.reset();
+    AudioDevice::ShutDown();
+}
+
+int App::Run() {
+    Impl& m = *impl_;
+    const CommandLine& o = m.options;
+
+    // The data folder comes first: the log file and the player record live there.
+    std::string dataDir = o.dataDir.empty() ? DataFolder::Default() : o.dataDir, err;
+    if (!DataFolder::Prepare(dataDir, err)) return m.Fail(err);
+    DataFolder::Set(dataDir);
+    Log::OpenFile(DataFolder::Path("zavuz.log"));
+    Log::Info("zavuz: data folder " + dataDir);
+    auto store = PrefsStore::Open(DataFolder::Path("player.db"), &err);
+    if (!store) return m.Fail("the player record cannot be opened: " + err);
+    Prefs::Set(std::move(store));
+
+    char* base = SDL_GetBasePath();
+    std::string exe = base ? std::string(base) + "zavuz" : "";
+    SDL_free(base);
+    if (!Assets::FindRoot(exe)) return m.Fail("the game's assets folder was not found (set ZAVUZ_ASSETS)");
+
+    auto& launch = LaunchOptions::Current();
+    launch.headless = o.headless;
+    launch.dataDir = dataDir;
+    launch.mode = o.mode;
+    launch.level = o.level;
+    launch.levelsFrom = o.levelsFrom;
+    launch.levelsTo = o.levelsTo;
+    launch.adsState = o.adsState;
+    launch.bot = o.bot;
+    launch.writeSolutions = o.writeSolutions;
+    launch.scriptFile = o.script;
+    launch.scene = o.scene;
+
+    if (!o.script.empty()) {
+        if (!m.script.Load(o.script, &err)) return m.Fail("bad touch script: " + err);
+        TouchScript::Active() = &m.script;
+    }
+
+    if (o.headless) {
+        m.device = RenderDevice::CreateHeadless(1080, 1920);
+        m.world = std::make_unique<World>(std::make_unique<VirtualFrameClock>());
+    } else {
+        m.device = RenderDevice::CreateWindowed("Zavuz", 1080, 1920);
+        m.world = std::make_unique<World>(std::make_unique<RealFrameClock>());
+    }
+    if (!m.device) return m.Fail("no display could be opened (try --headless)");
+    AudioDevice::Install(AudioDevice::Create(o.headless));
+    m.world->AddSubsystem(&m.audio);
+    m.render = std::make_unique<RenderSystem>(*m.world, *m.device);
+    m.render->SetDrawEveryFrame(!o.headless);
+    // The UI: events after the frame calls, layout every frame, painted over the world.
+    m.world->AddSubsystem(&m.ui);
+    m.ui.SetPaintInRender(false);
+    m.uiPainter = std::make_unique<RenderUiPainter>(*m.device, Assets::Root());
+    UiPainter::SetActive(m.uiPainter.get());
+    m.render->SetOverlay([&m](RenderDevice&) { UiSystem::PaintAll(*m.uiPainter); });
+    ScreenCapture::SetHandler([&m](const std::string& path) { m.render->RequestCapture(path); });
+    RegisterAllTypes();
+
+    bool loaded = o.scene.empty() ? m.world->Scenes().Load(0) : m.world->Scenes().LoadByName(o.scene);
+    if (!loaded) return m.Fail("the first scene could not be loaded (see the log: " + DataFolder::Path("zavuz.log") + ")");
+
+    // Headless runs end by --seconds; a hard stop on the unscaled clock keeps a frozen game from
+    // running forever.
+    double hardStop = o.seconds ? *o.seconds * 4 + 30 : 1e18;
+    if (o.headless && !o.seconds && !o.bot) hardStop = 600;
+    while (!m.quit && !m.world->QuitRequested()) {
+        if (!o.headless) m.PumpEvents();
+        if (TouchScript* s = TouchScript::Active()) s->FeedAt(Time::SinceStart());
+        m.world->Frame();
+        if (o.seconds && Time::SinceStart() >= *o.seconds) break;
+        if (Time::UnscaledSinceStart() >= hardStop) {
+            Log::Warning("zavuz: stopped after " + std::to_string(int(hardStop)) + " s of real frames");
+            break;
+        }
+    }
+    int status = launch.exitStatus;
+    if (!o.capture.empty()) {
+        m.render->RequestCapture(o.capture);
+        m.world->Frame();
+        if (!m.render->LastCaptureOk()) return m.Fail("the capture could not be written to " + o.capture);
+        Log::Info("zavuz: capture written to " + o.capture);
+    }
+    return status;
+}

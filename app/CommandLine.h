@@ -1,0 +1,22 @@
+#pragma once
+// The command line of zavuz (see README): parsed into options, or a clear error.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    std::string dataDir;
+    std::optional<int> mode, level, levelsFrom, levelsTo, adsState;
+    bool bot = false;
+    std::optional<double> seconds;
+    std::string capture;
+    std::string script;
+    std::string scene;
+    std::string writeSolutions;
+    bool help = false;
+
+    // Returns false and fills error for unknown options, missing or bad values.
+    bool Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};

@@ -1,0 +1,99 @@
+#include "engine/anim/SkeletonAnimation.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Registry.h"
+
+#include <map>
+
+namespace zv {
+namespace {
+
+// Characters are shared by every copy that shows them; a failed load is remembered too, so
+// its error is logged once.
+std::shared_ptr<const SkeletonData> LoadShared(const std::string& assetPath) {
+    static std::map<std::string, std::shared_ptr<const SkeletonData>> cache;
+    std::string file = Sprite::FileOf(assetPath);
+    auto it = cache.find(file);
+    if (it != cache.end()) return it->second;
+    auto data = SkeletonData::LoadFile(file);
+    cache[file] = data;
+    return data;
+}
+
+BoneAffine ToBone(const Affine2& m) { return {m.a, m.c, m.b, m.d, m.tx, m.ty}; }
+Affine2 FromBone(const BoneAffine& m) { return {m.a, m.c, m.b, m.d, m.tx, m.ty}; }
+
+} // namespace
+
+SkeletonAnimation::SkeletonAnimation()
+    : skeleton_(std::make_unique<zv::Skeleton>(nullptr)), state_(std::make_unique<zv::AnimationState>(nullptr)) {}
+
+SkeletonAnimation::~SkeletonAnimation() = default;
+
+void SkeletonAnimation::OnCreated() {
+    if (dataFile.empty()) {
+        Log::Warning("skeleton on " + Obj().Describe() + ": no data file; it draws nothing");
+        return;
+    }
+    auto data = LoadShared(dataFile);
+    if (!data) return; // logged by the loader
+    skeleton_ = std::make_unique<zv::Skeleton>(data);
+    state_ = std::make_unique<zv::AnimationState>(data);
+    loaded_ = true;
+    if (!skin.empty()) skeleton_->SetSkin(skin);
+    if (!animationName.empty()) state_->SetAnimation(0, animationName, loop);
+    // Posed at once, so bones can be read before the first frame.
+    state_->Apply(*skeleton_);
+    Pose();
+}
+
+void SkeletonAnimation::Pose() const { skeleton_->UpdateWorldTransform(ToBone(Obj().WorldMatrix())); }
+
+Vec3 SkeletonAnimation::BoneWorldPosition(const std::string& bone) const {
+    Pose();
+    Vec2 p = skeleton_->BoneWorldPosition(bone);
+    return {p.x, p.y, Obj().Position().z};
+}
+
+void SkeletonAnimation::SetSkin(const std::string& name) {
+    if (skeleton_->SetSkin(name)) skin = name;
+}
+
+void SkeletonAnimation::SetToSetupPose() {
+    skeleton_->SetToSetupPose();
+    Pose();
+}
+
+void SkeletonAnimation::Advance() {
+    if (!loaded_) return;
+    state_->Update(FrameTime(timeMode));
+    state_->Apply(*skeleton_);
+    Pose();
+}
+
+void SkeletonAnimation::Draw(RenderContext& ctx) {
+    if (!loaded_ || !(color.a > 0)) return;
+    Vec3 scale = Obj().LossyScale();
+    if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f || std::fabs(scale.z) < 1e-6f) return;
+    Pose();
+    skeleton_->CollectDrawItems(items_);
+    for (const DrawItem& item : items_) {
+        if (!(item.width > 0) || !(item.height > 0)) continue;
+        Color c{item.color.r * color.r, item.color.g * color.g, item.color.b * color.b, item.color.a * color.a};
+        if (!(c.a > 0)) continue;
+        Affine2 toScreen = ctx.view * FromBone(item.world);
+        float det = toScreen.Determinant();
+        if (!std::isfinite(det) || std::fabs(det) < 1e-12f) continue;
+        std::string path(item.sprite);
+        TexturePtr tex = textures_[path].Get(ctx.device, path, item.height * std::sqrt(std::fabs(det)));
+        if (!tex || !(tex->Width() > 0) || !(tex->Height() > 0)) continue;
+        // The attachment frame is y up; the texture's rows go down.
+        ctx.device.DrawTexture(tex, toScreen * Affine2::Scale({item.width / tex->Width(), -item.height / tex->Height()}), c);
+    }
+}
+
+void RegisterAnimTypes() { Registry::Get().Add<SkeletonAnimation>("SkeletonAnimation"); }
+
+} // namespace zv

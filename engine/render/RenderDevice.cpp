@@ -1,0 +1,431 @@
+#include "engine/render/RenderDevice.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/StrokeBuilder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+namespace zv {
+namespace {
+
+SDL_Rect ToSdlRect(const Rect& r) {
+    int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
+    int x1 = int(std::ceil(r.Right())), y1 = int(std::ceil(r.Bottom()));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool IsTranslation(const Affine2& xf) { return xf.a == 1 && xf.b == 0 && xf.c == 0 && xf.d == 1; }
+
+} // namespace
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::Error("render: a headless canvas needs a positive size");
+        return nullptr;
+    }
+    std::unique_ptr<RenderDevice> d(new RenderDevice());
+    d->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!d->surface) {
+        Log::Error(std::string("render: cannot make the headless canvas: ") + SDL_GetError());
+        return nullptr;
+    }
+    d->renderer = SDL_CreateSoftwareRenderer(d->surface);
+    if (!d->renderer) {
+        Log::Error(std::string("render: no software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!d->Init(width, height)) return nullptr;
+    return d;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& title, int logicalWidth,
+                                                           int logicalHeight) {
+    if (logicalWidth <= 0 || logicalHeight <= 0) {
+        Log::Error("render: the logical screen needs a positive size");
+        return nullptr;
+    }
+    std::unique_ptr<RenderDevice> d(new RenderDevice());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("render: no video: ") + SDL_GetError());
+        return nullptr;
+    }
+    d->videoStarted = true;
+    // Portrait, 90 % of the usable desktop height, narrower if the desktop is narrow.
+    SDL_Rect usable{0, 0, 1280, 720};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    float aspect = float(logicalWidth) / float(logicalHeight);
+    int h = std::max(200, int(usable.h * 0.9f));
+    int w = int(h * aspect);
+    if (w > usable.w * 0.9f && usable.w > 0) {
+        w = int(usable.w * 0.9f);
+        h = int(w / aspect);
+    }
+    d->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!d->window) {
+        Log::Error(std::string("render: cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    d->renderer = SDL_CreateRenderer(d->window, -1,
+                                     SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!d->renderer) {
+        Log::Warning(std::string("render: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!d->renderer) {
+        Log::Error(std::string("render: no renderer for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RenderSetLogicalSize(d->renderer, logicalWidth, logicalHeight);
+    d->frame = SDL_CreateTexture(d->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, logicalWidth,
+                                 logicalHeight);
+    if (!d->frame) {
+        Log::Error(std::string("render: cannot make the frame canvas: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(d->frame, SDL_ScaleModeLinear);
+    if (!d->Init(logicalWidth, logicalHeight)) return nullptr;
+    return d;
+}
+
+bool RenderDevice::Init(int width, int height) {
+    logicalW = width;
+    logicalH = height;
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("render: SDL_ttf did not start: ") + TTF_GetError());
+        return false;
+    }
+    ttfStarted = true;
+    IMG_Init(IMG_INIT_PNG);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    int maxSize = std::min(info.max_texture_width > 0 ? info.max_texture_width : 8192,
+                           info.max_texture_height > 0 ? info.max_texture_height : 8192);
+    fonts = std::make_unique<FontRegistry>();
+    auto factory = [this](SDL_Surface* s, Vec2 size, TextureKind kind, const std::string& source) {
+        return MakeTexture(s, size, kind, source);
+    };
+    textures = std::make_unique<TextureCache>(factory, maxSize);
+    texts = std::make_unique<TextCache>(*fonts, [this](SDL_Surface* s) {
+        return MakeTexture(s, {float(s->w), float(s->h)}, TextureKind::Text, "");
+    });
+    SelectFrame();
+    return true;
+}
+
+RenderDevice::~RenderDevice() {
+    texts.reset();
+    textures.reset();
+    currentTarget.reset();
+    if (fonts) fonts->CloseAll();
+    fonts.reset();
+    // Textures still held elsewhere lose their pixels now, not after the renderer is gone.
+    for (auto& w : live)
+        if (auto t = w.lock()) t->Detach();
+    if (frame) SDL_DestroyTexture(frame);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_DestroyWindow(window);
+    if (ttfStarted) TTF_Quit();
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TexturePtr RenderDevice::Track(TexturePtr t) {
+    if (live.size() > 64 && live.size() % 64 == 0)
+        std::erase_if(live, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
+    live.push_back(t);
+    return t;
+}
+
+TexturePtr RenderDevice::MakeTexture(SDL_Surface* s, Vec2 size, TextureKind kind, const std::string& source) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    if (!t) {
+        Log::Error(std::string("render: cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return Track(std::make_shared<Texture>(t, s->w, s->h, size, kind, source));
+}
+
+bool RenderDevice::SelectFrame() {
+    currentTarget.reset();
+    return SDL_SetRenderTarget(renderer, frame) == 0; // null frame = the headless surface
+}
+
+void RenderDevice::BeginFrame(Color clear) {
+    SelectFrame();
+    clips.clear();
+    ApplyClip();
+    SDL_Color c = ToSdlColor(clear);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer);
+    texts->NextFrame();
+    drawCalls = 0;
+    vertexCount = 0;
+}
+
+void RenderDevice::EndFrame() {
+    if (!window) {
+        SDL_RenderFlush(renderer);
+        return;
+    }
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, frame, nullptr, nullptr); // the logical size letter-boxes it
+    SDL_RenderPresent(renderer);
+    SelectFrame();
+}
+
+Pixel RenderDevice::ReadPixel(int x, int y) {
+    Pixel p;
+    if (x < 0 || y < 0 || x >= logicalW || y >= logicalH) return p;
+    TexturePtr keep = currentTarget;
+    SDL_SetRenderTarget(renderer, frame);
+    SDL_Rect r{x, y, 1, 1};
+    Uint32 v = 0;
+    if (SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, &v, 4) == 0)
+        p = {Uint8(v >> 16), Uint8(v >> 8), Uint8(v), Uint8(v >> 24)};
+    else
+        Log::Error(std::string("render: cannot read pixels: ") + SDL_GetError());
+    SDL_SetRenderTarget(renderer, keep ? keep->Handle() : frame);
+    ApplyClip();
+    return p;
+}
+
+bool RenderDevice::SavePng(const std::string& path) {
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, logicalW, logicalH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        Log::Error(std::string("capture: no memory for the picture: ") + SDL_GetError());
+        return false;
+    }
+    TexturePtr keep = currentTarget;
+    SDL_SetRenderTarget(renderer, frame);
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    SDL_SetRenderTarget(renderer, keep ? keep->Handle() : frame);
+    ApplyClip();
+    if (!ok) Log::Error(std::string("capture: cannot read the frame: ") + SDL_GetError());
+    if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
+        Log::Error("capture: cannot write " + path + ": " + IMG_GetError());
+        ok = false;
+    }
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+Vec2 RenderDevice::WindowToLogical(Vec2 p) const {
+    if (!window) return p;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return Letterbox::Fit({float(w), float(h)}, LogicalSize()).WindowToLogical(p);
+}
+
+TexturePtr RenderDevice::LoadTexture(const std::string& path, TextureSize size) { return textures->Load(path, size); }
+
+TexturePtr RenderDevice::CreateTarget(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::Error("render: a target needs a positive size");
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) {
+        Log::Error(std::string("render: cannot make a target: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    auto tex = Track(std::make_shared<Texture>(t, width, height, Vec2{float(width), float(height)},
+                                               TextureKind::Target, ""));
+    SDL_Texture* prev = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, t);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderTarget(renderer, prev);
+    return tex;
+}
+
+bool RenderDevice::SetTarget(const TexturePtr& target) {
+    clips.clear();
+    if (!target) {
+        bool ok = SelectFrame();
+        ApplyClip();
+        return ok;
+    }
+    if (!target->IsTarget() || !target->Handle()) {
+        Log::Error("render: SetTarget needs a texture made by CreateTarget");
+        return false;
+    }
+    if (SDL_SetRenderTarget(renderer, target->Handle()) != 0) {
+        Log::Error(std::string("render: cannot draw into the target: ") + SDL_GetError());
+        SelectFrame();
+        return false;
+    }
+    currentTarget = target;
+    ApplyClip();
+    return true;
+}
+
+void RenderDevice::DrawMesh(const Mesh& mesh, const TexturePtr& texture) {
+    if (mesh.Empty()) return;
+    SDL_Texture* t = texture ? texture->Handle() : nullptr;
+    if (texture && !t) return; // detached
+    SDL_RenderGeometry(renderer, t, mesh.vertices.data(), int(mesh.vertices.size()), mesh.indices.data(),
+                       int(mesh.indices.size()));
+    ++drawCalls;
+    vertexCount += int(mesh.vertices.size());
+}
+
+void RenderDevice::DrawTexture(const TexturePtr& texture, const Affine2& xf, Color tint) {
+    if (!texture) return;
+    scratch.Clear();
+    ShapeBuilder::Quad(scratch, xf, texture->Size(), tint);
+    DrawMesh(scratch, texture);
+}
+
+void RenderDevice::DrawTexture(const TexturePtr& texture, const Rect& dst, Color tint) {
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return;
+    Vec2 c = dst.Center();
+    DrawTexture(texture, Affine2{dst.w / texture->Width(), 0, 0, dst.h / texture->Height(), c.x, c.y}, tint);
+}
+
+void RenderDevice::DrawSliced(const TexturePtr& texture, const Affine2& xf, Vec2 size, SliceBorders borders,
+                              Color tint) {
+    if (!texture) return;
+    scratch.Clear();
+    ShapeBuilder::Sliced(scratch, xf, size, texture->Size(), borders, tint);
+    DrawMesh(scratch, texture);
+}
+
+void RenderDevice::DrawSliced(const TexturePtr& texture, const Rect& dst, SliceBorders borders, Color tint) {
+    DrawSliced(texture, Affine2::Translate(dst.Center()), {dst.w, dst.h}, borders, tint);
+}
+
+void RenderDevice::DrawOutline(const TexturePtr& texture, const Affine2& xf, float outlinePx, Color color) {
+    if (!texture || !(outlinePx > 0)) return;
+    // The silhouette in white tinted to the colour; a texture without one (a target) is
+    // tinted as it is, which reads as an outline for the dark colours we use.
+    TexturePtr shape = textures->Silhouette(texture);
+    if (!shape) shape = texture;
+    int steps = std::clamp(int(std::ceil(2 * kPi * outlinePx / 3.0f)), 8, 32);
+    scratch.Clear();
+    for (int i = 0; i < steps; ++i) {
+        float a = 2 * kPi * float(i) / float(steps);
+        Affine2 moved = xf;
+        moved.tx += std::cos(a) * outlinePx;
+        moved.ty += std::sin(a) * outlinePx;
+        ShapeBuilder::Quad(scratch, moved, texture->Size(), color);
+    }
+    DrawMesh(scratch, shape);
+}
+
+void RenderDevice::DrawPolyline(std::span<const Vec2> points, float width, Color start, Color end) {
+    scratch.Clear();
+    StrokeBuilder::Build(scratch, points, width, start, end);
+    DrawMesh(scratch);
+}
+
+void RenderDevice::DrawPolygon(std::span<const Vec2> points, Color color) {
+    scratch.Clear();
+    ShapeBuilder::Polygon(scratch, points, color);
+    DrawMesh(scratch);
+}
+
+void RenderDevice::DrawCircle(Vec2 center, float radius, Color color) {
+    scratch.Clear();
+    ShapeBuilder::Circle(scratch, center, radius, color);
+    DrawMesh(scratch);
+}
+
+void RenderDevice::DrawRect(const Rect& r, Color color) {
+    scratch.Clear();
+    ShapeBuilder::FillRect(scratch, r, color);
+    DrawMesh(scratch);
+}
+
+void RenderDevice::DrawRoundedRect(const Rect& r, float radius, Color color) {
+    scratch.Clear();
+    ShapeBuilder::RoundedRect(scratch, r, radius, color);
+    DrawMesh(scratch);
+}
+
+void RenderDevice::DrawImageFilled(const TexturePtr& texture, const Rect& r, Color color, FillMethod method,
+                                   float amount) {
+    scratch.Clear();
+    ShapeBuilder::Filled(scratch, r, color, method, amount);
+    DrawMesh(scratch, texture);
+}
+
+void RenderDevice::PushClip(const Rect& r) {
+    Rect c = clips.empty() ? r : Rect::Intersect(clips.back(), r);
+    clips.push_back(c);
+    ApplyClip();
+}
+
+void RenderDevice::PopClip() {
+    if (clips.empty()) {
+        Log::Warning("render: PopClip without a PushClip");
+        return;
+    }
+    clips.pop_back();
+    ApplyClip();
+}
+
+void RenderDevice::ApplyClip() {
+    if (clips.empty()) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    SDL_Rect r = ToSdlRect(clips.back());
+    // SDL treats an empty clip as "no clip"; an empty intersection must hide everything.
+    if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer, &r);
+}
+
+std::span<const Vec2> RenderDevice::SpriteSizes(std::span<const TexturePtr> sprites) {
+    spriteSizes.clear();
+    for (const TexturePtr& s : sprites) spriteSizes.push_back(s ? s->Size() : Vec2{});
+    return spriteSizes;
+}
+
+Vec2 RenderDevice::MeasureText(std::string_view text, const TextStyle& style, float wrapWidth,
+                               std::span<const TexturePtr> sprites) {
+    return texts->Layout(text, style, wrapWidth, SpriteSizes(sprites)).block.size;
+}
+
+void RenderDevice::DrawText(std::string_view text, const TextStyle& style, const Rect& box,
+                            std::span<const TexturePtr> sprites) {
+    DrawText(text, style, Affine2::Identity(), box, sprites);
+}
+
+void RenderDevice::DrawText(std::string_view text, const TextStyle& style, const Affine2& xf, const Rect& box,
+                            std::span<const TexturePtr> sprites) {
+    if (text.empty() || style.color.a <= 0) return;
+    const TextCache::Entry& e = texts->Rasterised(text, style, box.w, SpriteSizes(sprites));
+    Vec2 size = e.block.size;
+    float kx = style.hAlign == HAlign::Left ? 0 : style.hAlign == HAlign::Right ? 1 : 0.5f;
+    float ky = style.vAlign == VAlign::Top ? 0 : style.vAlign == VAlign::Bottom ? 1 : 0.5f;
+    Vec2 origin{box.x + (box.w - size.x) * kx, box.y + (box.h - size.y) * ky};
+    Affine2 place = xf * Affine2::Translate(origin);
+    // Whole pixels keep unscaled text crisp.
+    if (IsTranslation(place)) {
+        place.tx = std::round(place.tx);
+        place.ty = std::round(place.ty);
+    }
+    Color tint{1, 1, 1, style.color.a};
+    if (e.texture) DrawTexture(e.texture, place * Affine2::Translate(e.texture->Size() * 0.5f), tint);
+    for (const TextPiece& p : e.block.pieces) {
+        if (p.sprite < 0 || p.sprite >= int(sprites.size()) || !sprites[p.sprite]) continue;
+        const TexturePtr& s = sprites[p.sprite];
+        Affine2 at = place * Affine2::Translate(p.box.Center()) *
+                     Affine2::Scale({p.box.w / s->Width(), p.box.h / s->Height()});
+        DrawTexture(s, at, tint);
+    }
+}
+
+} // namespace zv

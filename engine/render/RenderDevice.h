@@ -1,0 +1,139 @@
+#pragma once
+// The drawing layer: a window or an off-screen surface, and draw calls in logical screen
+// pixels (1080x1920 portrait for the game, y down). It knows nothing of scene objects;
+// cameras and renderers above it turn the scene into these calls. Both backends go through
+// the same SDL_Renderer code for every call, so a headless capture shows what the window shows.
+//
+// Every frame is drawn into a logical-size canvas: the headless surface itself, or a target
+// texture the window shows letter-boxed at EndFrame. So captures and ReadPixel work at any
+// time, at logical resolution, on both backends.
+#include "engine/render/Affine2.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Rect.h"
+#include "engine/render/ShapeBuilder.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/text/FontRegistry.h"
+#include "engine/render/text/TextCache.h"
+#include "engine/render/text/TextStyle.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace zv {
+
+struct Pixel {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Pixel&) const = default;
+};
+
+class RenderDevice {
+public:
+    // A portrait window that fits the desktop; null (and a logged reason) when there is no video.
+    static std::unique_ptr<RenderDevice> CreateWindowed(const std::string& title, int logicalWidth = 1080,
+                                                        int logicalHeight = 1920);
+    // No window and no display needed: an SDL software renderer on a surface of this size.
+    static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    bool IsHeadless() const { return window == nullptr; }
+    Vec2 LogicalSize() const { return {float(logicalW), float(logicalH)}; }
+
+    // --- frame ---------------------------------------------------------------------------
+    void BeginFrame(Color clear);
+    void EndFrame(); // shows the frame in the window; nothing more is needed headless
+    // The last drawn frame at logical size; false (logged) when the file cannot be written.
+    bool SavePng(const std::string& path);
+    Pixel ReadPixel(int x, int y);
+    // Window pixels (SDL_GetMouseState, or a touch's normalised position times the window
+    // size) to logical pixels. SDL's own mouse events already arrive in logical pixels.
+    Vec2 WindowToLogical(Vec2 windowPixels) const;
+    Vec2 WindowToLogical(float px, float py) const { return WindowToLogical(Vec2{px, py}); }
+
+    // --- textures ------------------------------------------------------------------------
+    TexturePtr LoadTexture(const std::string& path, TextureSize size = {});
+    // An off-screen image to draw into (a camera's close-up shown in the UI), cleared to transparent.
+    TexturePtr CreateTarget(int width, int height);
+    // Where draws go: a target made by CreateTarget, or null for the frame. Resets clipping.
+    bool SetTarget(const TexturePtr& target);
+
+    // --- drawing (logical pixels) ----------------------------------------------------------
+    // The texture's drawn size, centred on the local origin, placed by xf (flips and zero scale included).
+    void DrawTexture(const TexturePtr& texture, const Affine2& xf, Color tint = Color::White());
+    void DrawTexture(const TexturePtr& texture, const Rect& dst, Color tint = Color::White());
+    void DrawSliced(const TexturePtr& texture, const Affine2& xf, Vec2 size, SliceBorders borders,
+                    Color tint = Color::White());
+    void DrawSliced(const TexturePtr& texture, const Rect& dst, SliceBorders borders, Color tint = Color::White());
+    // The sprite's silhouette in `color`, ringed outlinePx around it; draw the sprite after it.
+    void DrawOutline(const TexturePtr& texture, const Affine2& xf, float outlinePx, Color color);
+    void DrawPolyline(std::span<const Vec2> points, float width, Color start, Color end);
+    void DrawPolygon(std::span<const Vec2> points, Color color);
+    void DrawCircle(Vec2 center, float radius, Color color);
+    void DrawRect(const Rect& r, Color color);
+    void DrawRoundedRect(const Rect& r, float radius, Color color);
+    // An image (or a plain colour when texture is null) showing `amount` (0..1) of itself.
+    void DrawImageFilled(const TexturePtr& texture, const Rect& r, Color color, FillMethod method, float amount);
+    void DrawMesh(const Mesh& mesh, const TexturePtr& texture = nullptr);
+
+    // Nested clips intersect; pop restores the one before.
+    void PushClip(const Rect& r);
+    void PopClip();
+
+    // --- text ----------------------------------------------------------------------------
+    FontRegistry& Fonts() { return *fonts; }
+    TextCache& Texts() { return *texts; }
+    // The size of the laid-out label (wrapWidth is used when style.wrap is on).
+    Vec2 MeasureText(std::string_view text, const TextStyle& style, float wrapWidth = 0,
+                     std::span<const TexturePtr> sprites = {});
+    // Aligned inside box (wrapped at its width when style.wrap is on; otherwise long text
+    // overflows it, clip if that matters); sprites are the pictures <sprite=N> refers to.
+    void DrawText(std::string_view text, const TextStyle& style, const Rect& box,
+                  std::span<const TexturePtr> sprites = {});
+    // The same with the box in a local frame placed by xf (world-space labels).
+    void DrawText(std::string_view text, const TextStyle& style, const Affine2& xf, const Rect& box,
+                  std::span<const TexturePtr> sprites = {});
+
+    // Draw calls and vertices sent since BeginFrame.
+    int DrawCalls() const { return drawCalls; }
+    int Vertices() const { return vertexCount; }
+    TextureCache& Textures() { return *textures; }
+
+private:
+    RenderDevice() = default;
+    bool Init(int width, int height);
+    TexturePtr MakeTexture(SDL_Surface* surface, Vec2 size, TextureKind kind, const std::string& source);
+    TexturePtr Track(TexturePtr t);
+    bool SelectFrame();
+    void ApplyClip();
+    std::span<const Vec2> SpriteSizes(std::span<const TexturePtr> sprites);
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;      // headless canvas
+    SDL_Texture* frame = nullptr;        // windowed canvas
+    int logicalW = 0, logicalH = 0;
+    bool ttfStarted = false;
+    bool videoStarted = false;
+
+    std::unique_ptr<FontRegistry> fonts;
+    std::unique_ptr<TextCache> texts;
+    std::unique_ptr<TextureCache> textures;
+    std::vector<std::weak_ptr<Texture>> live;
+    TexturePtr currentTarget;
+    std::vector<Rect> clips;
+    Mesh scratch;
+    std::vector<Vec2> spriteSizes;
+    int drawCalls = 0, vertexCount = 0;
+};
+
+} // namespace zv

@@ -1,0 +1,19 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+namespace zv {
+
+Texture::Texture(SDL_Texture* handle_, int pixelWidth_, int pixelHeight_, Vec2 size_, TextureKind kind_,
+                 std::string source_)
+    : handle(handle_), pixelWidth(pixelWidth_), pixelHeight(pixelHeight_), size(size_), kind(kind_),
+      source(std::move(source_)) {}
+
+Texture::~Texture() { Detach(); }
+
+void Texture::Detach() {
+    if (handle) SDL_DestroyTexture(handle);
+    handle = nullptr;
+}
+
+} // namespace zv

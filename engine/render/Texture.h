@@ -1,0 +1,51 @@
+#pragma once
+// A picture the device can draw: a loaded sprite, a rasterised label, a placeholder or a
+// render target. Owned through shared pointers; the device detaches every live texture when
+// it shuts down, so a stray handle held past the device is harmless.
+#include "engine/core/Math.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Texture;
+
+namespace zv {
+
+enum class TextureKind { Image, Placeholder, Target, Text };
+
+class Texture {
+public:
+    // size is how big the texture is meant to be drawn in screen pixels; the raster may differ
+    // (a PNG loaded at a requested height keeps its own pixels).
+    Texture(SDL_Texture* handle, int pixelWidth, int pixelHeight, Vec2 size, TextureKind kind,
+            std::string source);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    SDL_Texture* Handle() const { return handle; }
+    Vec2 Size() const { return size; }
+    float Width() const { return size.x; }
+    float Height() const { return size.y; }
+    int PixelWidth() const { return pixelWidth; }
+    int PixelHeight() const { return pixelHeight; }
+    TextureKind Kind() const { return kind; }
+    bool IsPlaceholder() const { return kind == TextureKind::Placeholder; }
+    bool IsTarget() const { return kind == TextureKind::Target; }
+    // The file it came from (empty for targets and labels).
+    const std::string& Source() const { return source; }
+
+    // Called by the device before its renderer goes away.
+    void Detach();
+
+private:
+    SDL_Texture* handle;
+    int pixelWidth, pixelHeight;
+    Vec2 size;
+    TextureKind kind;
+    std::string source;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+} // namespace zv

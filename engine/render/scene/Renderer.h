@@ -1,0 +1,41 @@
+#pragma once
+// The base of everything a camera draws: sprites, lines, particles, skeletons. The render system
+// finds active renderers in the scene each frame and draws them sorted by sorting layer, order,
+// then z (farther first), then hierarchy order.
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/scene/SortingLayer.h"
+
+namespace zv {
+
+class Camera;
+
+// What a renderer needs to draw for one camera.
+struct RenderContext {
+    RenderDevice& device;
+    const Camera& camera;
+    Affine2 view;              // world (x, y) to the camera's image pixels, y down
+    float pixelsPerUnit = 100; // image pixels per world unit, vertically
+};
+
+class Renderer : public Component {
+public:
+    SortingLayer sortingLayer = SortingLayer::Default;
+    int sortingOrder = 0;
+
+    virtual void Draw(RenderContext& ctx) = 0;
+    // Once a frame in the animation pass, whether or not the frame is drawn.
+    virtual void Advance() {}
+
+    void SetSortingOrder(int order) { sortingOrder = order; }
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("sortingLayer", &Renderer::sortingLayer)
+            .Field("sortingOrder", &Renderer::sortingOrder)
+            .Method("SetSortingOrder", &Renderer::SetSortingOrder);
+    }
+};
+
+} // namespace zv

@@ -1,0 +1,14 @@
+#pragma once
+// One entry of the sound bank: a clip under its SFX name.
+#include "engine/audio/AudioAssets.h"
+#include "game/audio/SFX.h"
+
+struct Sound {
+    zv::ClipRef clip;
+    SFX name = SFX::clickSFX;
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("clip", &Sound::clip).Field("name", &Sound::name);
+    }
+};

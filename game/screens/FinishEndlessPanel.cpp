@@ -1,0 +1,13 @@
+#include "game/screens/FinishEndlessPanel.h"
+
+#include "game/flow/Controller.h"
+
+void FinishEndlessPanel::SetUp(const std::string& text) {
+    if (messageText) messageText->SetText(text);
+    GetObject()->SetActive(true);
+}
+
+void FinishEndlessPanel::Close() {
+    GetObject()->SetActive(false);
+    if (auto* c = Controller::Instance()) c->SetUpHome();
+}

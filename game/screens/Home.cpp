@@ -1,0 +1,42 @@
+#include "game/screens/Home.h"
+
+#include "game/flow/Controller.h"
+#include "game/flow/MyDebug.h"
+#include "game/progress/PrefInfo.h"
+
+void Home::PostInit() { instance_ = zv::Ref<Home>(this); }
+
+void Home::SetUp() {
+    level = PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0);
+    if (fakeLoading) fakeLoading->SetActive(false);
+    RefreshLevelText();
+}
+
+void Home::RefreshLevelText() {
+    if (levelText) levelText->SetText("LEVEL " + std::to_string(level));
+}
+
+void Home::Show() { Active(); }
+
+// The hide animation arrives with the full home screen; the page simply goes away meanwhile.
+void Home::Hide() {
+    if (GetObject()->ActiveSelf()) Deactive();
+}
+
+void Home::Active() {
+    isStarted = false;
+    GetObject()->SetActive(true);
+}
+
+void Home::Deactive() {
+    isStarted = false;
+    GetObject()->SetActive(false);
+}
+
+void Home::PlayNow() {
+    if (isStarted) return;
+    if (auto* c = Controller::Instance()) c->PlayChallenge(level, GameMode::Mode0, true);
+    else MyDebug::LogError("Home.PlayNow: no Controller in the scene");
+}
+
+void Home::OnLanguageChanged() { RefreshLevelText(); }
