@@ -22,6 +22,11 @@ World::World(std::unique_ptr<IFrameClock> clock)
 
 World::~World() {
     scenes_->UnloadAll();
+    // Newest first: a later subsystem may lean on an earlier one.
+    while (!ownedSubsystems_.empty()) {
+        RemoveSubsystem(ownedSubsystems_.back().get());
+        ownedSubsystems_.pop_back();
+    }
     for (auto& t : tasks_)
         if (t->root) t->root.destroy();
     tasks_.clear();
@@ -237,6 +242,13 @@ void World::ApplyDestroys() {
 }
 
 void World::AddSubsystem(Subsystem* s) { subsystems_.push_back(s); }
+Subsystem* World::AddSubsystem(std::unique_ptr<Subsystem> s) {
+    Subsystem* raw = s.get();
+    if (!raw) return nullptr;
+    ownedSubsystems_.push_back(std::move(s));
+    subsystems_.push_back(raw);
+    return raw;
+}
 void World::RemoveSubsystem(Subsystem* s) { std::erase(subsystems_, s); }
 
 void World::SetAppPaused(bool paused) {

@@ -72,7 +72,12 @@ public:
     void RunFrames(int frames);
 
     void AddSubsystem(Subsystem* s);
+    // Owned: lives until the world ends, after the scenes have been unloaded (their components may
+    // still need it while they go).
+    Subsystem* AddSubsystem(std::unique_ptr<Subsystem> s);
     void RemoveSubsystem(Subsystem* s);
+    template <class T>
+    T* GetSubsystem() const;
     void SetAppPaused(bool paused);
     bool AppPaused() const { return appPaused_; }
     void LowMemory();
@@ -115,6 +120,7 @@ private:
     std::unique_ptr<IFrameClock> clock_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<Subsystem*> subsystems_;
+    std::vector<std::unique_ptr<Subsystem>> ownedSubsystems_;
 
     std::vector<Component*> firstFrameQueue_;
     std::vector<Component*> physicsList_, frameList_, afterFrameList_;
@@ -157,6 +163,13 @@ void World::Guard(Component* c, const char* what, Fn&& fn) {
 #include "engine/core/Scene.h"
 
 namespace zv {
+
+template <class T>
+T* World::GetSubsystem() const {
+    for (Subsystem* s : subsystems_)
+        if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+}
 
 template <class T>
 T* World::FindFirst() const {

@@ -1,0 +1,12 @@
+#include "engine/physics/BoxCollider2D.h"
+
+namespace zv {
+
+void BoxCollider2D::LocalPieces(std::vector<ShapePiece>& out) const {
+    Vec2 h{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
+    Vec2 c[4] = {offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y},
+                 offset + Vec2{-h.x, h.y}};
+    out.push_back(ShapePiece::Polygon(c, 4));
+}
+
+} // namespace zv

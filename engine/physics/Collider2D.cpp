@@ -1,0 +1,140 @@
+#include "engine/physics/Collider2D.h"
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include <limits>
+
+namespace zv {
+
+namespace {
+// Scratch space: shapes are rebuilt often (the arm's edge every moved step), so avoid allocating.
+std::vector<ShapePiece>& MappedScratch() {
+    thread_local std::vector<ShapePiece> v;
+    return v;
+}
+std::vector<ShapePiece>& LocalScratch() {
+    thread_local std::vector<ShapePiece> v;
+    return v;
+}
+} // namespace
+
+Collider2D::~Collider2D() {
+    if (physics_) physics_->RemoveCollider(this);
+}
+
+void Collider2D::OnEnabled() {
+    if (World::HasCurrent()) EnsurePhysics(World::Current()).AddCollider(this);
+}
+
+void Collider2D::OnDisabled() {
+    if (physics_) physics_->RemoveCollider(this);
+}
+
+void Collider2D::OnDestroyed() {
+    if (physics_) physics_->RemoveCollider(this);
+}
+
+float Collider2D::RadiusScale(const Affine2& m) {
+    return std::max(std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d));
+}
+
+void Collider2D::MappedPieces(const Affine2& toBody, std::vector<ShapePiece>& out) const {
+    auto& local = LocalScratch();
+    local.clear();
+    LocalPieces(local);
+    float rs = RadiusScale(toBody);
+    for (const ShapePiece& p : local) out.push_back(p.Transformed(toBody, rs));
+}
+
+Bounds2D Collider2D::Bounds() const {
+    const Affine2& w = GetObject()->WorldMatrix();
+    auto& pieces = MappedScratch();
+    pieces.clear();
+    MappedPieces(w, pieces);
+    if (pieces.empty()) {
+        Vec2 c = w.Apply(LocalAnchor());
+        return {c, c};
+    }
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    Vec2 lo{inf, inf}, hi{-inf, -inf};
+    for (const ShapePiece& p : pieces) p.Extend(lo, hi);
+    return {lo, hi};
+}
+
+bool Collider2D::OverlapPoint(Vec2 p) {
+    if (!physics_) return false;
+    physics_->SyncTransforms();
+    for (b2Fixture* f : fixtures_)
+        if (f->TestPoint({p.x, p.y})) return true;
+    return false;
+}
+
+bool Collider2D::SettingsChanged() const {
+    return !built_ || isTrigger != builtTrigger_ || !(offset == builtOffset_) || density != builtDensity_ ||
+           friction != builtFriction_ || bounciness != builtBounciness_ || ShapeChanged();
+}
+
+void Collider2D::ClearFixtures(bool keepContacts) {
+    if (!physics_) return;
+    ContactTracker& contacts = physics_->Contacts();
+    if (!fixtures_.empty()) {
+        contacts.SetRemoval(keepContacts ? ContactTracker::Removal::kHold : ContactTracker::Removal::kEnd);
+        for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
+        contacts.SetRemoval(ContactTracker::Removal::kEnd);
+        fixtures_.clear();
+        if (attached_) attached_->massDirty_ = true;
+    }
+    if (!keepContacts) contacts.EndHeldPairsOf(this);
+}
+
+void Collider2D::BuildFixtures(const Affine2& toBody) {
+    auto& pieces = MappedScratch();
+    pieces.clear();
+    MappedPieces(toBody, pieces);
+    b2FixtureDef fd;
+    fd.density = std::max(0.0f, density);
+    fd.friction = std::max(0.0f, friction);
+    fd.restitution = std::max(0.0f, bounciness);
+    fd.isSensor = isTrigger;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    for (const ShapePiece& p : pieces) {
+        b2PolygonShape poly;
+        b2CircleShape circle;
+        b2EdgeShape edge;
+        bool ok = false;
+        switch (p.kind) {
+        case ShapePiece::Kind::Polygon: ok = ShapeGeometry::MakePolygon(p, poly), fd.shape = &poly; break;
+        case ShapePiece::Kind::Circle: ok = ShapeGeometry::MakeCircle(p, circle), fd.shape = &circle; break;
+        case ShapePiece::Kind::Edge: ok = ShapeGeometry::MakeEdge(p, edge), fd.shape = &edge; break;
+        }
+        if (ok) fixtures_.push_back(body_->CreateFixture(&fd));
+    }
+    toBody_ = toBody;
+    built_ = true;
+    builtTrigger_ = isTrigger;
+    builtOffset_ = offset;
+    builtDensity_ = density;
+    builtFriction_ = friction;
+    builtBounciness_ = bounciness;
+    RememberShape();
+    if (attached_) attached_->massDirty_ = true;
+}
+
+void Collider2D::Detach() {
+    ClearFixtures(false);
+    if (ownBody_ && physics_) physics_->Box2D().DestroyBody(ownBody_);
+    ownBody_ = nullptr;
+    if (attached_) {
+        std::erase(attached_->colliders_, this);
+        attached_->massDirty_ = true;
+        attached_ = nullptr;
+    }
+    body_ = nullptr;
+    needAttach_ = true;
+    built_ = false;
+}
+
+} // namespace zv

@@ -1,0 +1,103 @@
+#pragma once
+// The base of every 2D collider. A collider puts its shape on the nearest enabled Rigidbody2D on its
+// object or an ancestor, or, when there is none, on a static body of its own. Box2D is brought up to
+// date lazily, before each physics step and each query: a moved, scaled or re-parented object, a
+// changed field or a trigger switched at run time are all picked up then, so game code may change
+// them anywhere, contact calls included. Disabling the collider (or deactivating its object) takes
+// its shape out at once.
+#include "engine/core/Fields.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/ShapeGeometry.h"
+
+#include <vector>
+
+class b2Body;
+class b2Fixture;
+
+namespace zv {
+
+class PhysicsWorld;
+class ContactTracker;
+
+class Collider2D : public Component {
+public:
+    ~Collider2D() override;
+
+    bool isTrigger = false;
+    Vec2 offset{}; // in the object's local frame
+    float density = 1;
+    float friction = 0.4f;
+    float bounciness = 0;
+
+    void SetTrigger(bool trigger) { isTrigger = trigger; }
+    bool IsTrigger() const { return isTrigger; }
+
+    // World axis-aligned box of the shape as set (no collision skin), from the current transform.
+    Bounds2D Bounds() const;
+    Vec2 ClosestPointOnBounds(Vec2 p) const { return Bounds().ClosestPoint(p); }
+    // Whether the built shape contains a world point (edges contain none).
+    bool OverlapPoint(Vec2 p);
+
+    Rigidbody2D* AttachedRigidbody() const { return attached_; }
+    // Shapes Box2D has for this collider now (0 when it is disabled or degenerate).
+    int ShapeCount() const { return int(fixtures_.size()); }
+    const std::vector<b2Fixture*>& Fixtures() const { return fixtures_; }
+    uint32_t Serial() const { return serial_; }
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("isTrigger", &Collider2D::isTrigger)
+            .Field("offset", &Collider2D::offset)
+            .Field("density", &Collider2D::density)
+            .Field("friction", &Collider2D::friction)
+            .Field("bounciness", &Collider2D::bounciness)
+            .Method("SetTrigger", &Collider2D::SetTrigger);
+    }
+
+protected:
+    // The shape in the object's local frame, offset included.
+    virtual void LocalPieces(std::vector<ShapePiece>& out) const = 0;
+    // The shape through toBody (local frame -> body frame or world). The edge collider overrides
+    // this to drop points that come out too close together.
+    virtual void MappedPieces(const Affine2& toBody, std::vector<ShapePiece>& out) const;
+    // Whether the subclass's own settings differ from the ones last built, and remembering them.
+    virtual bool ShapeChanged() const = 0;
+    virtual void RememberShape() = 0;
+    // Where the bounds sit when there is no shape at all (a point in the local frame).
+    virtual Vec2 LocalAnchor() const { return offset; }
+
+    static float RadiusScale(const Affine2& m);
+
+private:
+    friend class PhysicsWorld;
+    friend class ContactTracker;
+    friend class Rigidbody2D;
+
+    PhysicsWorld* physics_ = nullptr;
+    b2Body* body_ = nullptr;      // the body the fixtures are on
+    b2Body* ownBody_ = nullptr;   // a static body of our own when no Rigidbody2D carries us
+    Rigidbody2D* attached_ = nullptr;
+    std::vector<b2Fixture*> fixtures_;
+    Affine2 toBody_{};
+    uint64_t seenVersion_ = 0;
+    uint32_t serial_ = 0;
+    int layer_ = 0;
+    bool needAttach_ = true;
+    bool built_ = false;
+    bool builtTrigger_ = false;
+    Vec2 builtOffset_{};
+    float builtDensity_ = 1, builtFriction_ = 0.4f, builtBounciness_ = 0;
+
+    bool SettingsChanged() const;
+    // Destroys the fixtures; `keepContacts` asks the contact tracker to hold ongoing contacts over
+    // a rebuild of the same shape on the same body instead of ending them.
+    void ClearFixtures(bool keepContacts);
+    void BuildFixtures(const Affine2& toBody);
+    void Detach(); // fixtures and own body gone; attach again at the next sync
+};
+
+} // namespace zv

@@ -1,0 +1,41 @@
+#pragma once
+// Small value types shared by the physics components and queries.
+#include "engine/core/Math.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace zv {
+
+class Collider2D;
+class Object;
+class Rigidbody2D;
+
+// Layer masks: bit n is the layer n of a scene object.
+constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+constexpr uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+
+enum class BodyType { Dynamic, Kinematic, Static };
+enum class CapsuleDirection { Vertical, Horizontal };
+
+// A world axis-aligned box.
+struct Bounds2D {
+    Vec2 min{}, max{};
+    Vec2 Center() const { return (min + max) * 0.5f; }
+    Vec2 Size() const { return max - min; }
+    bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    // The point of the box nearest to p (p itself when inside).
+    Vec2 ClosestPoint(Vec2 p) const { return {std::clamp(p.x, min.x, max.x), std::clamp(p.y, min.y, max.y)}; }
+};
+
+struct RaycastHit2D {
+    Vec2 point{};
+    Vec2 normal{};
+    float fraction = 0; // of the ray's length
+    float distance = 0;
+    Collider2D* collider = nullptr;
+    Object* object = nullptr;       // the collider's object
+    Rigidbody2D* rigidbody = nullptr; // the body it is attached to, if any
+};
+
+} // namespace zv

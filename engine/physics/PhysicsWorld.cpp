@@ -1,0 +1,353 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace zv {
+
+namespace {
+
+PhysicsWorld* g_cached = nullptr;
+
+// Box2D's defaults; the hand and props are few, so more iterations buy nothing visible.
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+// World pose of an object without its scale: what a Box2D body can carry.
+Affine2 RigidInverse(const Object& o) {
+    Vec2 t = o.WorldMatrix().Translation();
+    float r = o.Rotation() * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+    // (R, t)^-1 = (R^T, -R^T t)
+    return {c, -s, s, c, -(c * t.x + s * t.y), -(-s * t.x + c * t.y)};
+}
+
+bool Near(const Affine2& x, const Affine2& y) {
+    auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-5f * (1.0f + std::fabs(a)); };
+    return near(x.a, y.a) && near(x.b, y.b) && near(x.c, y.c) && near(x.d, y.d) && near(x.tx, y.tx) &&
+           near(x.ty, y.ty);
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : owner_(world), world_(std::make_unique<b2World>(b2Vec2{0, 0})), contacts_(*this) {
+    world_->SetContactListener(&contacts_);
+    world_->SetContactFilter(&contacts_);
+    layerMasks_.fill(kAllLayers);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components still registered (objects outside any scene) just forget their Box2D parts.
+    for (Collider2D* c : colliders_) {
+        c->physics_ = nullptr;
+        c->body_ = c->ownBody_ = nullptr;
+        c->attached_ = nullptr;
+        c->fixtures_.clear();
+    }
+    for (Rigidbody2D* rb : bodies_) {
+        rb->physics_ = nullptr;
+        rb->body_ = nullptr;
+        rb->colliders_.clear();
+    }
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+    world_.reset();
+    if (g_cached == this) g_cached = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Get() {
+    if (!World::HasCurrent()) return nullptr;
+    World& w = World::Current();
+    if (!g_cached || &g_cached->owner_ != &w) g_cached = w.GetSubsystem<PhysicsWorld>();
+    return g_cached;
+}
+
+PhysicsWorld& EnsurePhysics(World& world) {
+    if (auto* p = world.GetSubsystem<PhysicsWorld>()) return *p;
+    return *static_cast<PhysicsWorld*>(world.AddSubsystem(std::make_unique<PhysicsWorld>(world)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+void PhysicsWorld::SetGravity(Vec2 g) {
+    if (std::isfinite(g.x) && std::isfinite(g.y)) world_->SetGravity({g.x, g.y});
+}
+
+Vec2 PhysicsWorld::Gravity() const {
+    b2Vec2 g = world_->GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error("physics: layer collision " + std::to_string(a) + "/" + std::to_string(b) + " is outside 0..31");
+        return;
+    }
+    auto set = [&](int x, int y) {
+        if (collide) layerMasks_[size_t(x)] |= 1u << y;
+        else layerMasks_[size_t(x)] &= ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+    RefilterAll();
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+    return (layerMasks_[size_t(a)] >> b) & 1u;
+}
+
+void PhysicsWorld::RefilterAll() {
+    for (Collider2D* c : colliders_)
+        for (b2Fixture* f : c->fixtures_) f->Refilter();
+}
+
+bool PhysicsWorld::ReadSettings(const nlohmann::json& j) {
+    if (!j.is_object()) {
+        Log::Error("physics settings: expected an object");
+        return false;
+    }
+    bool ok = true;
+    auto fail = [&](const std::string& what) {
+        Log::Error("physics settings: " + what);
+        ok = false;
+    };
+    for (auto& [key, v] : j.items()) {
+        if (key == "gravity") {
+            if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
+                SetGravity({v[0].get<float>(), v[1].get<float>()});
+            else fail("\"gravity\" must be [x, y]");
+        } else if (key == "raysHitTriggers" || key == "raysHitStartInside") {
+            if (!v.is_boolean()) fail("\"" + key + "\" must be true or false");
+            else (key == "raysHitTriggers" ? raysHitTriggers : raysHitStartInside) = v.get<bool>();
+        } else if (key == "ignoreLayers") {
+            if (!v.is_array()) {
+                fail("\"ignoreLayers\" must be a list of [layer, layer]");
+                continue;
+            }
+            for (auto& pair : v) {
+                if (pair.is_array() && pair.size() == 2 && pair[0].is_number_integer() && pair[1].is_number_integer() &&
+                    pair[0].get<int>() >= 0 && pair[0].get<int>() < 32 && pair[1].get<int>() >= 0 && pair[1].get<int>() < 32)
+                    SetLayerCollision(pair[0].get<int>(), pair[1].get<int>(), false);
+                else fail("bad entry in \"ignoreLayers\": " + pair.dump());
+            }
+        } else {
+            fail("unknown key \"" + key + "\"");
+        }
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Components coming and going
+
+int PhysicsWorld::Depth(const Object& o) {
+    int d = 0;
+    for (const Object* p = o.Parent(); p; p = p->Parent()) ++d;
+    return d;
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D* rb) {
+    if (rb->physics_ == this) return;
+    rb->physics_ = this;
+    rb->CreateBody();
+    rb->depth_ = Depth(rb->Obj());
+    bodies_.push_back(rb);
+    orderDirty_ = true;
+    attachDirty_ = true; // colliders below may have a nearer body now
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
+    if (rb->physics_ != this) return;
+    std::erase(bodies_, rb);
+    std::erase(commanded_, rb);
+    rb->commanded_ = false;
+    auto riders = rb->colliders_;
+    for (Collider2D* c : riders) c->Detach();
+    if (rb->body_) world_->DestroyBody(rb->body_);
+    rb->body_ = nullptr;
+    rb->colliders_.clear();
+    rb->physics_ = nullptr;
+    attachDirty_ = true;
+    contacts_.Flush();
+}
+
+void PhysicsWorld::AddCollider(Collider2D* c) {
+    if (c->physics_ == this) return;
+    c->physics_ = this;
+    if (!c->serial_) c->serial_ = nextSerial_++;
+    c->needAttach_ = true;
+    c->seenVersion_ = 0;
+    c->layer_ = c->GetObject()->layer;
+    colliders_.push_back(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D* c) {
+    if (c->physics_ != this) return;
+    std::erase(colliders_, c);
+    c->Detach();
+    c->physics_ = nullptr;
+    // Its contacts end now, while both sides still exist (it may be on its way to destruction).
+    contacts_.Flush();
+}
+
+void PhysicsWorld::ObjectDestroyed(Object* object) { contacts_.ObjectDestroyed(object); }
+
+// ---------------------------------------------------------------------------------------------
+// Keeping Box2D in step with the scene
+
+Rigidbody2D* PhysicsWorld::NearestBody(Object& o) const {
+    for (Object* p = &o; p; p = p->Parent())
+        if (auto* rb = p->GetComponent<Rigidbody2D>(); rb && rb->physics_ == this && rb->body_) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    if (syncing_ || stepping_) return;
+    syncing_ = true;
+    for (Rigidbody2D* rb : bodies_) {
+        rb->ApplySettings(false);
+        Object& o = rb->Obj();
+        if (o.TransformVersion() == rb->seenVersion_) continue;
+        // Written by game code (or carried by a moving parent): the transform wins.
+        Vec3 p = o.Position();
+        rb->Teleport({p.x, p.y}, o.Rotation() * kDeg2Rad);
+        rb->seenVersion_ = o.TransformVersion();
+        // Re-parented: keep the write-back order. (Colliders below notice by their own version.)
+        if (int d = Depth(o); d != rb->depth_) {
+            rb->depth_ = d;
+            orderDirty_ = true;
+        }
+    }
+    if (attachDirty_) {
+        attachDirty_ = false;
+        for (Collider2D* c : colliders_) c->needAttach_ = true;
+    }
+    for (Collider2D* c : colliders_) SyncCollider(*c);
+    for (Rigidbody2D* rb : bodies_)
+        if (rb->massDirty_) rb->ApplyMass();
+    if (orderDirty_) {
+        orderDirty_ = false;
+        std::stable_sort(bodies_.begin(), bodies_.end(),
+                         [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->depth_ > y->depth_; });
+    }
+    syncing_ = false;
+}
+
+void PhysicsWorld::SyncCollider(Collider2D& c) {
+    Object& o = *c.GetObject();
+    if (o.layer != c.layer_) {
+        c.layer_ = o.layer;
+        for (b2Fixture* f : c.fixtures_) f->Refilter();
+    }
+    uint64_t version = o.TransformVersion();
+    bool moved = version != c.seenVersion_;
+    if (!moved && !c.needAttach_ && !c.SettingsChanged()) return;
+
+    if (moved || c.needAttach_) {
+        Rigidbody2D* rb = NearestBody(o);
+        if (rb != c.attached_ || !c.body_) {
+            // A new carrier: contacts of the old shapes end, the new ones begin on their own.
+            c.Detach();
+            c.attached_ = rb;
+            if (rb) {
+                c.body_ = rb->body_;
+                rb->colliders_.push_back(&c);
+            } else {
+                b2BodyDef def;
+                def.type = b2_staticBody;
+                Vec3 p = o.Position();
+                def.position = {p.x, p.y};
+                def.angle = o.Rotation() * kDeg2Rad;
+                c.ownBody_ = c.body_ = world_->CreateBody(&def);
+            }
+        }
+        c.needAttach_ = false;
+    }
+
+    Affine2 toBody;
+    if (c.attached_) {
+        toBody = RigidInverse(c.attached_->Obj()) * o.WorldMatrix();
+    } else {
+        Vec3 p = o.Position();
+        b2Vec2 pos{p.x, p.y};
+        float angle = o.Rotation() * kDeg2Rad;
+        if (!(c.ownBody_->GetPosition() == pos) || c.ownBody_->GetAngle() != angle) {
+            c.ownBody_->SetTransform(pos, angle);
+            for (b2ContactEdge* e = c.ownBody_->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+        }
+        toBody = RigidInverse(o) * o.WorldMatrix();
+    }
+    bool typeChanged = c.built_ && c.isTrigger != c.builtTrigger_;
+    if (!c.built_ || typeChanged || c.SettingsChanged() || !Near(toBody, c.toBody_)) {
+        // The same shape rebuilt in place keeps its contacts; a trigger switch ends them.
+        c.ClearFixtures(c.built_ && !typeChanged);
+        c.BuildFixtures(toBody);
+    }
+    c.seenVersion_ = version;
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* b = rb->body_;
+        if (!b || b->GetType() == b2_staticBody) continue;
+        b2Vec2 p = b->GetPosition();
+        float a = b->GetAngle();
+        if (p == rb->syncedPos_ && a == rb->syncedAngle_) continue;
+        Object& o = rb->Obj();
+        uint64_t before = o.TransformVersion();
+        o.SetPosition({p.x, p.y, o.Position().z});
+        if (a != rb->syncedAngle_) o.SetRotation(a * kRad2Deg);
+        rb->seenVersion_ = o.TransformVersion();
+        rb->RememberPose();
+        // Shapes on the body's own object keep their place on it; those on children are checked.
+        for (Collider2D* c : rb->colliders_)
+            if (c->GetObject() == &o && c->seenVersion_ == before) c->seenVersion_ = rb->seenVersion_;
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0)) return;
+    SyncTransforms();
+    for (Rigidbody2D* rb : commanded_) rb->ApplyCommands(dt);
+    stepping_ = true;
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    stepping_ = false;
+    for (Rigidbody2D* rb : commanded_) rb->RestoreAfterStep();
+    commanded_.clear();
+    WriteBack();
+    contacts_.CollectStepEvents();
+    contacts_.Flush();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pointer press and release on colliders
+
+void PhysicsWorld::PointerMessages() {
+    auto callAll = [&](Object* o, void (Component::*call)()) {
+        std::shared_ptr<Life> life = o->LifeToken();
+        for (size_t i = 0; life->alive && i < o->Components().size(); ++i) {
+            Component* c = o->Components()[i].get();
+            if (c->IsActiveAndEnabled()) owner_.Guard(c, "pointer message", [&] { (c->*call)(); });
+        }
+    };
+    if (Input::GetMouseButtonUp(0)) {
+        // The release goes where the press went, wherever the pointer is now.
+        if (Object* o = pressed_.Get(); o && o->ActiveInHierarchy()) callAll(o, &Component::OnPointerReleased);
+        pressed_.Reset();
+    }
+    if (Input::GetMouseButtonDown(0)) {
+        if (Collider2D* c = PointerProbe(Input::MousePosition())) {
+            pressed_ = Ref<Object>(c->GetObject());
+            callAll(c->GetObject(), &Component::OnPointerPressed);
+        }
+    }
+}
+
+} // namespace zv
