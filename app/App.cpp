@@ -8,7 +8,9 @@
 #include "engine/core/ScreenCapture.h"
 #include "engine/core/World.h"
 #include "engine/os/DataFolder.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/RenderUiPainter.h"
@@ -160,6 +162,12 @@ int App::Run() {
     m.world->AddSubsystem(&m.audio);
     m.render = std::make_unique<RenderSystem>(*m.world, *m.device);
     m.render->SetDrawEveryFrame(!o.headless);
+    // Physics: pointer probes see the world through the main camera.
+    PhysicsWorld& physics = EnsurePhysics(*m.world);
+    physics.SetScreenToWorld([](Vec2 screen) {
+        Camera* cam = Camera::Main();
+        return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy() : screen;
+    });
     // The UI: events after the frame calls, layout every frame, painted over the world.
     m.world->AddSubsystem(&m.ui);
     m.ui.SetPaintInRender(false);

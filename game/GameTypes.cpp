@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/scene/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/audio/AudioTypes.h"
@@ -9,6 +10,7 @@
 
 void RegisterAllTypes() {
     // Engine modules first: game types may name them as bases.
+    zv::RegisterPhysicsTypes();
     zv::RegisterRenderTypes();
     zv::RegisterAnimTypes();
     zv::RegisterUiTypes();
