@@ -6,6 +6,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/audio/AudioTypes.h"
 #include "game/flow/FlowTypes.h"
+#include "game/gameplay/GameplayTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/screens/ScreenTypes.h"
 
@@ -16,6 +17,7 @@ void RegisterAllTypes() {
     zv::RegisterAnimTypes();
     zv::RegisterUiTypes();
     RegisterFlowTypes();
+    RegisterGameplayTypes();
     RegisterScreenTypes();
     RegisterAudioGameTypes();
     RegisterLocalizationTypes();

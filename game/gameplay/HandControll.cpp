@@ -1,0 +1,212 @@
+// The reach: set-up, the per-step drag, the contact ray, bending, unwrapping and the length guard.
+// The grab, the walks home and the end of the hand are in HandControllWalks.cpp.
+#include "game/gameplay/HandControll.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/scene/Camera.h"
+#include "game/flow/Controller.h"
+#include "game/flow/MyDebug.h"
+#include "game/gameplay/HandGrap.h"
+#include "game/gameplay/SpriteOutline.h"
+
+#include <algorithm>
+
+namespace {
+
+bool PointerOverUI() {
+    if (Controller* c = Controller::Instance()) return c->IsPointerOverUIObject();
+    return zv::Input::IsPointerOverUI(zv::Input::MousePosition());
+}
+
+// The finger on the main camera's own plane (depth 0): its z is what eases the reach.
+bool FingerPoint(zv::Vec2 screen, zv::Vec3& out) {
+    zv::Camera* cam = zv::Camera::Main();
+    if (!cam) return false;
+    out = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    return true;
+}
+
+} // namespace
+
+float HandControll::FacingAngle(zv::Vec2 d) {
+    float a = zv::UnsignedAngle(d, {0, -1});
+    return d.x < 0 ? -a : a;
+}
+
+bool HandControll::Ready() const { return line && handPos; }
+
+zv::Vec3 HandControll::BodyPosition() const { return {handPos->Position(), 0}; }
+
+void HandControll::OnFirstFrame() {
+    line = zv::Ref<zv::LineRenderer>(GetComponent<zv::LineRenderer>());
+    std::string missing;
+    if (!line) missing += " line (a LineRenderer on this object)";
+    if (!handPos) missing += " handPos";
+    if (!missing.empty()) {
+        MyDebug::LogError("HandControll: the hand cannot move without" + missing, GetObject());
+        return;
+    }
+    for (auto [ok, what] : {std::pair{bool(OriginalHandPos), "OriginalHandPos"}, {bool(lineCol), "lineCol"},
+                            {bool(handSc), "handSc"}, {bool(Oldpos), "Oldpos"}, {speed > 0, "a speed above 0"},
+                            {DrawSpeed > 0, "a DrawSpeed above 0"}})
+        if (!ok) MyDebug::LogWarning(std::string("HandControll: the level sets no ") + what, GetObject());
+
+    setPointEdge();
+    zv::Vec3 root = OriginalHandPos ? OriginalHandPos->Position() : GetObject()->Position();
+    if (Count() < 2) line->SetPositionCount(2);
+    SetAt(0, root);
+    SetAt(1, root);
+    HandObject()->SetPosition(root);
+    // As they are, not relative: two equal points make no shape until the first stretch.
+    if (lineCol) lineCol->SetPoints({root.xy(), root.xy()});
+    dir = At(1) - At(0);
+}
+
+void HandControll::OnPhysicsStep() {
+    if (isBack || !Ready()) return;
+    zv::Vec3 P{};
+    if (zv::Input::TouchCount() > 0) {
+        zv::Touch touch = zv::Input::GetTouch(0);
+        SetRayCast();
+        zv::Vec3 F;
+        switch (touch.phase) {
+        case zv::TouchPhase::Began:
+            if (PointerOverUI()) break;
+            if (!FingerPoint(touch.position, F)) {
+                MyDebug::LogError("HandControll: no main camera to read the finger through", GetObject());
+                break;
+            }
+            CheckFirstTouch();
+            offset = At(Count() - 1) - zv::Vec3{F.x, F.y, 0};
+            startClick.Invoke();
+            move = true;
+            sound = true;
+            break;
+        case zv::TouchPhase::Moved: {
+            if (!move || !FingerPoint(touch.position, F)) break;
+            if (sound) {
+                if (handStreSFx) handStreSFx->PlaySFX(0);
+                sound = false;
+            }
+            startClick.Invoke();
+            zv::Vec3 at = HandObject()->Position();
+            // Normalised in 3D: the camera's depth shortens the plane step as the hand nears the finger.
+            zv::Vec3 u = (F + offset - at).Normalized();
+            zv::Vec2 flat{u.x, u.y};
+            P = at + zv::Vec3{flat, 0} * (speed * zv::Time::DeltaTime());
+            handPos->MovePosition(P.xy());
+            if (flat.Length() > 0.01f) handPos->MoveRotation(FacingAngle(flat));
+            setPointEdge();
+            GoRoi();
+            VaCham();
+            break;
+        }
+        case zv::TouchPhase::Ended:
+            offset = {};
+            handPos->SetVelocity({});
+            Release();
+            break;
+        default:
+            break;
+        }
+    } else {
+        handPos->SetVelocity({});
+        Release();
+    }
+    // Against a solid the line ends where physics holds the hand, not where it was sent.
+    if (handSc && handSc->onTouch) SetLast(HandObject()->Position());
+    else if (!(P == zv::Vec3{})) SetLast(P);
+}
+
+void HandControll::Release() {
+    if (!move) return;
+    if (grabbed && !isBack) StartWalk(BackToOldPos());
+    move = false;
+}
+
+void HandControll::SetRayCast() {
+    zv::Vec3 h = BodyPosition();
+    zv::Vec3 q = At(Count() - 2);
+    dir = q - h;
+    ray1.reset();
+    if (zv::PhysicsWorld* physics = zv::PhysicsWorld::Get())
+        ray1 = physics->Raycast(h.xy(), dir.xy(), dir.Length(), uint32_t(gameplay));
+}
+
+void HandControll::VaCham() {
+    if (!Ready()) return;
+    SetRayCast();
+    if (!ray1 || !ray1->collider) return;
+    zv::Vec2 near = ray1->collider->ClosestPointOnBounds(ray1->point);
+    contact = {near, 0};
+    if (zv::Vec3::Distance(At(Count() - 2), contact) <= segment) return;
+    zv::Object* hit = ray1->object;
+    SetLast(contact);
+    PlusCount();
+    currentPoint = Count();
+    SetLast(BodyPosition());
+    bool listed = std::any_of(Obj.begin(), Obj.end(), [&](const zv::Ref<zv::Object>& o) { return o.Get() == hit; });
+    if (!listed) Outline(hit, 5);
+    Obj.emplace_back(hit);
+}
+
+void HandControll::GoRoi() {
+    if (isBack || Count() < 3 || Obj.empty()) return;
+    int n = Count();
+    zv::Vec3 a = At(n - 3), b = At(n - 2), t = At(n - 1);
+    zv::Vec2 ab = (b - a).xy();
+    float sHand = zv::Vec2::Cross(ab, (t - a).xy());
+    // A wrapped object that is gone holds nothing: let the bend go.
+    if (zv::Object* held = Obj.back().Get()) {
+        float sObj = zv::Vec2::Cross(ab, (held->Position() - a).xy());
+        if ((sObj > 0) == (sHand > 0)) return;
+    }
+    line->SetPositionCount(n - 1);
+    SetLast(t);
+    PopObj();
+}
+
+void HandControll::PlusCount() {
+    line->SetPositionCount(Count() + 1);
+    if (Count() == kRedAt) SetLineColor(kRed);
+    if (Count() > kMaxCount) {
+        line->SetPositionCount(2);
+        SetAt(1, BodyPosition());
+        SetLineColor(hand);
+    }
+}
+
+void HandControll::setPointEdge() {
+    points.assign(line->positions.begin(), line->positions.end());
+    if (!lineCol) return;
+    zv::Vec2 origin = GetObject()->Position().xy();
+    std::vector<zv::Vec2> edge;
+    edge.reserve(points.size());
+    for (const zv::Vec3& p : points) edge.push_back(p.xy() - origin);
+    lineCol->SetPoints(std::move(edge));
+}
+
+void HandControll::CheckFirstTouch() {
+    if (!ani || !ani->checkAni(IdleAnimName)) return;
+    zv::Vec3 r5 = ani->GetBonePos("r_arm5");
+    zv::Vec3 r4 = ani->GetBonePos("r_arm4");
+    zv::Object* h = HandObject();
+    h->SetRotation(FacingAngle((r5 - r4).xy()));
+    h->SetPosition(r5);
+    SetLast(h->Position());
+}
+
+void HandControll::PopObj() {
+    if (Obj.empty()) return;
+    zv::Ref<zv::Object> last = Obj.back();
+    Obj.pop_back();
+    bool still = std::any_of(Obj.begin(), Obj.end(), [&](const zv::Ref<zv::Object>& o) { return o == last; });
+    if (!still) Outline(last.Get(), 0);
+}
+
+void HandControll::Outline(zv::Object* o, float size) {
+    if (!o) return;
+    if (auto* outline = o->GetComponent<SpriteOutline>()) outline->UpdateOutline(size);
+}

@@ -1,0 +1,82 @@
+#include "game/gameplay/HandMove.h"
+
+#include "engine/core/Time.h"
+#include "game/flow/MyDebug.h"
+
+#include <algorithm>
+
+void HandMove::OnFirstFrame() {
+    t = zv::Ref<zv::Object>(GetObject());
+    bool pointsOk = point.size() >= 2 &&
+                    std::all_of(point.begin(), point.end(), [](const zv::Ref<zv::Object>& p) { return bool(p); });
+    if (!pointsOk) {
+        MyDebug::LogError("HandMove: needs at least two path points", GetObject());
+        return;
+    }
+    ready_ = true;
+    t->SetLocalPosition(Local(0));
+    t->SetUp((Local(0) - Local(1)).xy());
+    t->SetLocalScale({0, 0, 0});
+    for (int i = 0; i < int(line.size()); ++i)
+        if (zv::SpriteRenderer* s = Segment(i)) {
+            s->Obj().SetPosition(point[size_t(std::min(i, int(point.size()) - 1))]->Position());
+            s->size = {0, kSegmentWidth};
+        }
+}
+
+bool HandMove::Near(int i) const {
+    return (t->LocalPosition().xy() - Local(i).xy()).Length() <= kNear;
+}
+
+zv::SpriteRenderer* HandMove::Segment(int i) const {
+    return i >= 0 && i < int(line.size()) ? line[size_t(i)].Get() : nullptr;
+}
+
+void HandMove::SetSegmentAlpha(int i, float a) {
+    if (zv::SpriteRenderer* s = Segment(i)) s->color.a = a;
+}
+
+void HandMove::OnFrame() {
+    if (!ready_) return;
+    float dt = zv::Time::DeltaTime();
+    if (delay > 0) {
+        delay -= dt;
+        return;
+    }
+    int last = int(point.size()) - 1;
+    if (!Near(last)) {
+        for (int i = 0; i < int(line.size()); ++i) SetSegmentAlpha(i, 1);
+        zv::Vec3 scale = t->LocalScale();
+        if (scale.x < 0.98f) {
+            t->SetLocalScale(zv::Vec3::Lerp(scale, zv::Vec3::One(), 0.1f));
+            return;
+        }
+        zv::Vec3 from = point[size_t(currentP - 1)]->Position();
+        if (zv::SpriteRenderer* s = Segment(currentP - 1)) {
+            zv::Vec2 toHand = (t->Position() - from).xy();
+            s->size = {toHand.Length(), kSegmentWidth};
+            s->Obj().SetRight(toHand);
+        }
+        t->SetUp((Local(currentP - 1) - Local(currentP)).xy());
+        if (!Near(currentP)) t->SetLocalPosition(zv::Vec3::MoveTowards(t->LocalPosition(), Local(currentP), kStep));
+        else currentP += 1;
+        return;
+    }
+    if (delay2 > 0) {
+        delay2 -= dt;
+        t->SetLocalScale(zv::Vec3::Lerp(t->LocalScale(), t->LocalScale() * 1.1f, 0.08f));
+        return;
+    }
+    t->SetLocalScale(zv::Vec3::Lerp(t->LocalScale(), zv::Vec3{}, 0.08f));
+    for (int i = 0; i < int(line.size()); ++i)
+        if (zv::SpriteRenderer* s = Segment(i)) s->color.a = zv::Lerp(s->color.a, 0, 0.08f);
+    zv::SpriteRenderer* first = Segment(0);
+    if (!first || first->color.a < 0.02f) {
+        if (zv::SpriteRenderer* s = Segment(currentP - 1)) s->size = {0, kSegmentWidth};
+        t->SetLocalPosition(Local(0));
+        t->SetLocalScale({0, 0, 0});
+        currentP = 1;
+        delay = 0.5f;
+        delay2 = 0.5f;
+    }
+}
