@@ -38,6 +38,8 @@ void EndCam::Aim(zv::Ref<zv::Camera>& camera, zv::Ref<zv::Image>& over, float ba
     zv::Vec3 p = pos->Position();
     camera->Obj().SetPosition({p.x, p.y, -10});
     camera->SetOrthographicSize(base * scale);
+    // The close-ups may wait switched off until a level ends: they cost a scene pass each.
+    camera->SetEnabled(true);
     shown_ = camera;
     if (!picture.Empty() && over) {
         over->SetSprite(picture.path);
