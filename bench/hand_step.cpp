@@ -36,8 +36,7 @@ struct Level {
     explicit Level(int positions) {
         Input::Reset();
         world = std::make_unique<World>(std::make_unique<VirtualFrameClock>(0.02));
-        PhysicsWorld& physics = EnsurePhysics(*world);
-        physics.SetLayerCollision(8, 9, false); // the hand never collides with its own arm
+        EnsurePhysics(*world);
 
         Object* cam = world->CreateObject("Main Camera");
         cam->SetPosition({0, 0, -10});

@@ -37,6 +37,21 @@ float HandControll::FacingAngle(zv::Vec2 d) {
 
 bool HandControll::Ready() const { return line && handPos; }
 
+// The arm's last stretch ends inside the hand: if the two could collide the arm would shove the hand
+// and hold it as if it touched a solid. The two layers never collide, in every level.
+void HandControll::KeepHandOffArm() {
+    zv::PhysicsWorld* physics = zv::PhysicsWorld::Get();
+    if (!lineCol || !physics) return;
+    int handLayer = HandObject()->layer, armLayer = lineCol->Obj().layer;
+    if (handLayer == armLayer) {
+        MyDebug::LogError("HandControll: the hand and the arm's edge collider share layer " + std::to_string(handLayer) +
+                              "; put them on layers of their own",
+                          GetObject());
+        return;
+    }
+    physics->SetLayerCollision(handLayer, armLayer, false);
+}
+
 zv::Vec3 HandControll::BodyPosition() const { return {handPos->Position(), 0}; }
 
 void HandControll::OnFirstFrame() {
@@ -53,6 +68,7 @@ void HandControll::OnFirstFrame() {
                             {DrawSpeed > 0, "a DrawSpeed above 0"}})
         if (!ok) MyDebug::LogWarning(std::string("HandControll: the level sets no ") + what, GetObject());
 
+    KeepHandOffArm();
     setPointEdge();
     zv::Vec3 root = OriginalHandPos ? OriginalHandPos->Position() : GetObject()->Position();
     if (Count() < 2) line->SetPositionCount(2);

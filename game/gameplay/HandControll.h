@@ -132,6 +132,7 @@ private:
     void GoRoi();
     void PlusCount();
     void Release();
+    void KeepHandOffArm();
 
     // ---- grab, retract and end (HandControllWalks.cpp) ----
     zv::Seq BackToOldPos();
