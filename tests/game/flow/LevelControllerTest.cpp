@@ -78,6 +78,7 @@ TEST_F(LevelFlow, AFirstWinRecordsTheLevel) {
         EXPECT_TRUE(Shown(ResultPanel::Instance()));
         world->RunFor(0.2);
         EXPECT_FALSE(gc->IsInvoking("ShowAdsInter")) << "the interstitial was asked for 1.2 s after the win";
+        EXPECT_EQ(Logged(LogLevel::Warning, {"ShowAdsInter"}), 0) << "and the call by name found its method";
     }
 }
 
