@@ -7,6 +7,7 @@
 #include "game/audio/AudioTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/localization/LocalizationTypes.h"
+#include "game/screens/ScreenTypes.h"
 
 void RegisterAllTypes() {
     // Engine modules first: game types may name them as bases.
@@ -15,6 +16,7 @@ void RegisterAllTypes() {
     zv::RegisterAnimTypes();
     zv::RegisterUiTypes();
     RegisterFlowTypes();
+    RegisterScreenTypes();
     RegisterAudioGameTypes();
     RegisterLocalizationTypes();
 }

@@ -6,11 +6,11 @@
 #include "game/flow/GameLoader.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LevelMap.h"
+#include "game/flow/ZavuzAradLevelMap.h"
 #include "game/gameplay/EffectManager.h"
+#include "game/gameplay/HintSetUp.h"
 #include "game/progress/CoinManager.h"
-#include "game/screens/FinishEndlessPanel.h"
-#include "game/screens/GameUI.h"
-#include "game/screens/Home.h"
 #include "game/services/MasterControl.h"
 
 void RegisterFlowTypes() {
@@ -23,10 +23,10 @@ void RegisterFlowTypes() {
     r.Add<MenuController>("MenuController");
     r.Add<GameController>("GameController");
     r.Add<LevelManager>("LevelManager");
-    // Start-up reaches these through their Instance; their own issues complete them.
-    r.Add<Home>("Home");
-    r.Add<FinishEndlessPanel>("FinishEndlessPanel");
-    r.Add<GameUI>("GameUI");
+    r.Add<LevelMap>("LevelMap"); // first: the game's level map names it as its base
+    r.Add<ZavuzAradLevelMap>("ZavuzAradLevelMap");
+    // The flow reaches these through their Instance or by search; their own work completes them.
+    r.Add<HintSetUp>("HintSetUp");
     r.Add<EffectManager>("EffectManager");
     r.Add<CoinManager>("CoinManager");
     r.Add<MasterControl>("MasterControl");

@@ -10,7 +10,7 @@ public:
     static FinishEndlessPanel* Instance() { return instance_.Get(); }
     zv::Ref<zv::Label> messageText;
 
-    void OnCreated() override { instance_ = zv::Ref<FinishEndlessPanel>(this); }
+    void OnCreated() override;
     void SetUp(const std::string& text);
     void Close();
 

@@ -1,0 +1,25 @@
+#include "game/screens/ScreenTypes.h"
+
+#include "engine/core/Registry.h"
+#include "game/screens/FinishEndlessPanel.h"
+#include "game/screens/GameUI.h"
+#include "game/screens/HintPanel.h"
+#include "game/screens/Home.h"
+#include "game/screens/MessagePanel.h"
+#include "game/screens/RatePanel.h"
+#include "game/screens/ResultPanel.h"
+#include "game/screens/ResultPanelFail.h"
+#include "game/screens/SelectLevelPanel.h"
+
+void RegisterScreenTypes() {
+    auto& r = zv::Registry::Get();
+    r.Add<Home>("Home");
+    r.Add<GameUI>("GameUI");
+    r.Add<ResultPanel>("ResultPanel");
+    r.Add<ResultPanelFail>("ResultPanelFail");
+    r.Add<HintPanel>("HintPanel");
+    r.Add<RatePanel>("RatePanel");
+    r.Add<MessagePanel>("MessagePanel");
+    r.Add<SelectLevelPanel>("SelectLevelPanel");
+    r.Add<FinishEndlessPanel>("FinishEndlessPanel");
+}

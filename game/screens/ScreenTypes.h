@@ -1,0 +1,3 @@
+#pragma once
+// Registers the screens' component types with the type registry.
+void RegisterScreenTypes();
