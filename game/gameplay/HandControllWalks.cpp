@@ -45,6 +45,7 @@ zv::Seq HandControll::BackToOldPos() {
     if (handSc) handSc->SetGrapHand();
     isBack = true;
     co_await zv::Wait(0.25f);
+    if (!Ready()) co_return; // the hand was taken out of the level meanwhile
 
     if (grabbed && stealObj) {
         HandGrap* grap = stealObj.Get();
@@ -71,7 +72,7 @@ zv::Seq HandControll::BackToOldPos() {
 
 zv::Seq HandControll::WalkBends(bool grab) {
     const float step = DrawSpeed * zv::Time::FixedDeltaTime();
-    while (Count() > 2 && !isStop) {
+    while (Ready() && Count() > 2 && !isStop) {
         int k = Count() - 1;
         zv::Vec3 b = At(k - 1);
         zv::Vec2 outwards = (At(k) - b).xy();
@@ -79,7 +80,7 @@ zv::Seq HandControll::WalkBends(bool grab) {
         // object so its down axis points outwards.
         if (grab) handPos->MoveRotation(FacingAngle(outwards));
         else HandObject()->SetUp(-outwards);
-        while (!zv::Vec3::Approx(At(k), b) && !isStop) {
+        while (Ready() && !zv::Vec3::Approx(At(k), b) && !isStop) {
             zv::Vec3 p = zv::Vec3::MoveTowards(At(k), b, step);
             SetAt(k, p);
             if (grab) handPos->SetPosition(p.xy());
@@ -96,7 +97,7 @@ zv::Seq HandControll::WalkBends(bool grab) {
 zv::Seq HandControll::WalkFinalStretch(bool grab) {
     const float step = DrawSpeed * zv::Time::FixedDeltaTime();
     auto goal = [&] { return Oldpos ? Oldpos->Position() : At(0); };
-    while (!zv::Vec3::Approx(At(1), goal()) && !isStop) {
+    while (Ready() && !zv::Vec3::Approx(At(1), goal()) && !isStop) {
         zv::Vec3 p = zv::Vec3::MoveTowards(At(1), goal(), step);
         SetAt(1, p);
         if (grab) handPos->SetPosition(p.xy());
@@ -125,7 +126,7 @@ zv::Seq HandControll::DoHandBack() {
     DropCarried(HandObject());
     co_await WalkBends(false);
     co_await WalkFinalStretch(false);
-    HandObject()->SetUp((At(0) - At(1)).xy());
+    if (Ready()) HandObject()->SetUp((At(0) - At(1)).xy());
     onLose.Invoke();
 }
 
