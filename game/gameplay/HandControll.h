@@ -125,7 +125,7 @@ public:
 private:
     zv::SeqHandle walk_; // the grab or lose walk that owns the line now
 
-    // ---- reach (HandControll.cpp) ----
+    // ---- reach ----
     void SetRayCast();
     void CheckFirstTouch();
     void setPointEdge();
@@ -134,7 +134,7 @@ private:
     void Release();
     void KeepHandOffArm();
 
-    // ---- grab, retract and end (HandControllWalks.cpp) ----
+    // ---- grab, retract and end ----
     zv::Seq BackToOldPos();
     zv::Seq OnWin();
     zv::Seq DoHandBack();
