@@ -30,20 +30,20 @@ void EffectManager::PlayFireWork2() {
 void EffectManager::Init() {
     if (built_) return;
     built_ = true;
-    list.clear();
-    for (size_t type = 0; type < effects.size(); ++type) {
-        list.emplace_back();
-        for (int i = 0; i < kPoolStart; ++i)
-            if (!AddCopy(int(type))) break; // the reason is logged once
-    }
+    list.assign(effects.size(), {});
+    broken_.assign(effects.size(), false);
+    for (size_t type = 0; type < effects.size(); ++type)
+        for (int i = 0; i < kPoolStart && !broken_[type]; ++i) AddCopy(int(type));
 }
 
 EffectAbstract* EffectManager::AddCopy(int type) {
+    if (broken_[size_t(type)]) return nullptr;
     const std::string& path = effects[size_t(type)];
     std::string error;
     const zv::Object* original = zv::Assets::LoadTemplate(path, &error);
     if (!original) {
         MyDebug::LogError("EffectManager: effect template \"" + path + "\" cannot be used: " + error, GetObject());
+        broken_[size_t(type)] = true;
         return nullptr;
     }
     zv::Object* copy = zv::Assets::Instantiate(original, GetObject());
@@ -52,6 +52,7 @@ EffectAbstract* EffectManager::AddCopy(int type) {
         MyDebug::LogError("EffectManager: effect template \"" + path + "\" has no effect component on its root",
                           GetObject());
         if (copy) GetWorld().Destroy(copy);
+        broken_[size_t(type)] = true;
         return nullptr;
     }
     list[size_t(type)].emplace_back(effect);

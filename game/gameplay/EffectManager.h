@@ -53,6 +53,7 @@ public:
 private:
     static inline zv::Ref<EffectManager> instance_;
     bool built_ = false;
+    std::vector<bool> broken_; // pools whose template failed once: reported then, not again
 
     EffectAbstract* AddCopy(int type);
     static void Play(std::vector<zv::Ref<zv::ParticleSystem>>& set);
