@@ -31,11 +31,8 @@ bool MoveObject::Spinning(bool legTookAStep) {
     return true;
 }
 
-bool MoveObject::Gone(const zv::Ref<zv::Object>& point) const {
-    if (targetObj && point) return false;
-    MyDebug::LogWarning("MoveObject: its object or end point is gone; the prop stops", GetObject());
-    return true;
-}
+// A level may take the prop or a point out on purpose: the legs just end.
+bool MoveObject::Gone(const zv::Ref<zv::Object>& point) const { return !targetObj || !point; }
 
 zv::Seq MoveObject::Travel(zv::Ref<zv::Object> point, bool& arrived) {
     arrived = false;

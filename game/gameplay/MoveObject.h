@@ -41,6 +41,7 @@ private:
     // One leg: every physics step until the object is at the point; false when stopped on the way.
     zv::Seq Travel(zv::Ref<zv::Object> point, bool& arrived);
     zv::Seq Turn(zv::Ref<zv::Object> point, bool& arrived);
+    // The moved object or the point no longer exists (a level may destroy any of them).
     bool Gone(const zv::Ref<zv::Object>& point) const;
     void Flip();
     // Counts legs that ended without a single step; true (and logged) when they would spin.

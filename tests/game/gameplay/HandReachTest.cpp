@@ -15,6 +15,19 @@ int StretchSounds(const SilentAudio& d) {
 
 float OutlineOf(Object* o) { return o->GetComponent<SpriteRenderer>()->properties.GetFloat("_OutlineSize", -1); }
 
+TEST_F(HandLevel, TheHandNeverCollidesWithItsOwnArm) {
+    EXPECT_TRUE(physics->LayersCollide(kHandLayer, kLineLayer)) << "a rule of the hand, not of the world";
+    Frames(1);
+    EXPECT_FALSE(physics->LayersCollide(kHandLayer, kLineLayer));
+    EXPECT_TRUE(physics->LayersCollide(kHandLayer, 0)) << "solids still stop the hand";
+    ClearCrate();
+    Grab();
+    Vec2 to = HandAt() + Vec2{1.5f, 3};
+    SlideTo(to);
+    EXPECT_LT((HandAt() - to).Length(), 0.01f);
+    EXPECT_FALSE(Find<HandScript>("Hand")->onTouch) << "its arm's last stretch ends inside it";
+}
+
 TEST_F(HandLevel, ATouchThatBeginsOverTheUiIsNoDragEvenAfterItLeavesTheUi) {
     Frames(1);
     Vec2 start = HandAt();
@@ -243,6 +256,24 @@ TEST_P(FirstTouch, OnlyInTheIdleAnimationTheHandSnapsToTheDrawnArmAndTurnsAlongT
 }
 
 INSTANTIATE_TEST_SUITE_P(Animations, FirstTouch, ::testing::Values(SnapCase{"idle", true}, SnapCase{"happy", false}));
+
+// The finger's point lies on the camera's plane, 10 in front of the play plane, so each step covers
+// speed x step x d / sqrt(d^2 + 10^2): the hand eases in instead of jumping onto the finger.
+TEST_F(HandLevel, TheReachEasesInWithTheCamerasDepth) {
+    ClearCrate();
+    Frames(1);
+    Grab();
+    for (float d : {0.5f, 2.0f, 8.0f}) {
+        SCOPED_TRACE(d);
+        Vec2 at = HandAt();
+        MoveFinger(at + Vec2{0, d});
+        float expected = 60 * kStep * d / std::sqrt(d * d + 100);
+        EXPECT_NEAR(HandAt().y - at.y, expected, 1e-4f);
+        EXPECT_NEAR(HandAt().x, at.x, 1e-4f);
+        Up();
+        Grab();
+    }
+}
 
 TEST(HandFacing, TheHandsDownAxisPointsAlongTheDirection) {
     struct Case {
