@@ -5,6 +5,8 @@
 #include "game/gameplay/BlockObj.h"
 #include "game/gameplay/HandGrap.h"
 
+#include <cmath>
+
 void MoveObject::OnFirstFrame() {
     if (!targetObj || !startPoint || !endPoint) {
         MyDebug::LogError("MoveObject: targetObj, startPoint and endPoint must all be set", GetObject());
@@ -97,7 +99,12 @@ zv::Seq MoveObject::Turn(zv::Ref<zv::Object> point, bool& arrived) {
     while (!zv::Vec3::Approx({targetObj->Up(), 0}, d)) {
         if (speed == 0) co_return;
         float step = zv::Time::FixedDeltaTime() * speed;
-        targetObj->SetUp(zv::Vec3::MoveTowards({targetObj->Up(), 0}, d, step).xy());
+        zv::Vec2 up = targetObj->Up();
+        zv::Vec2 next = zv::Vec3::MoveTowards({up, 0}, d, step).xy();
+        // Facing exactly away, the move shortens the up vector without turning it: start the turn.
+        if (std::fabs(zv::Vec2::Cross(up, d.xy())) < 1e-6f && zv::Vec2::Dot(up, d.xy()) < 0)
+            next = up + zv::Vec2{-up.y, up.x} * step;
+        targetObj->SetUp(next);
         co_await zv::NextPhysicsStep();
         stepped = true;
         if (Gone(point)) co_return;

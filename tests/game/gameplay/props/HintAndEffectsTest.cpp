@@ -163,6 +163,24 @@ TEST_F(Effects, APoolStartsWithFourHiddenCopiesGrowsWhenAllAreBusyAndReusesFreed
     EXPECT_EQ(manager->list[0].size(), 5u);
 }
 
+TEST_F(Effects, TheScenePrefabCarriesBothFireworkSetsHiddenAndThePuffPool) {
+    const Object* original = Assets::LoadTemplate("prefabs/effects/EffectManager");
+    ASSERT_NE(original, nullptr);
+    manager = Assets::Instantiate(original)->GetComponent<EffectManager>();
+    ASSERT_NE(manager, nullptr);
+    Frames(1);
+    EXPECT_EQ(manager->fireworks.size(), 3u);
+    EXPECT_EQ(manager->fireworks2.size(), 2u);
+    for (auto* set : {&manager->fireworks, &manager->fireworks2})
+        for (auto& fx : *set) {
+            ASSERT_TRUE(fx);
+            EXPECT_FALSE(fx->Obj().ActiveSelf()) << "hidden until played";
+        }
+    ASSERT_EQ(manager->list.size(), 1u);
+    EXPECT_EQ(manager->list[0].size(), 4u);
+    EXPECT_NE(dynamic_cast<ImpactPuff*>(manager->Get(0)), nullptr) << "pool 0 is the impact puff";
+}
+
 TEST_F(Effects, ALevelPlaysAPuffThroughItsSpotAndBadPoolsAreReported) {
     test::LogCapture log;
     Manager({"prefabs/effects/ImpactPuff", "prefabs/effects/NoSuchEffect"});

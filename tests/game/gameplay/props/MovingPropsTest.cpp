@@ -7,6 +7,7 @@
 #include "game/gameplay/MoveController.h"
 #include "game/gameplay/MoveObject.h"
 #include "game/gameplay/moveWater.h"
+#include "tests/engine/store/LogCapture.h"
 #include "tests/game/gameplay/props/PropsTestKit.h"
 
 #include <cmath>
@@ -125,6 +126,28 @@ TEST_F(MovingProps, SpeedZeroMidLegFreezesThePropForGood) {
         EXPECT_EQ(prop->Position(), at);
         EXPECT_FLOAT_EQ(prop->Rotation(), facing);
         EXPECT_EQ(m->RunningSequences(), 0);
+    }
+}
+
+TEST_F(MovingProps, LegsBetweenTwoPointsInOnePlaceStopWithAWarningInsteadOfSpinning) {
+    for (bool rotate : {false, true}) {
+        SCOPED_TRACE(rotate ? "turn" : "loop");
+        TearDown();
+        SetUp();
+        MoveObject* m = Mover(true, false, rotate);
+        if (rotate) { // both straight above the prop: one facing, straight down, against its up
+            start->SetPosition({0.5f, 0, 0});
+            end->SetPosition({0.5f, 1, 0});
+        } else {
+            end->SetPosition(start->Position());
+        }
+        test::LogCapture log;
+        Frames(300);
+        EXPECT_EQ(log.Count(LogLevel::Warning, {"MoveObject", "same place"}), 1);
+        EXPECT_EQ(m->RunningSequences(), 0);
+        if (rotate) {
+            EXPECT_NEAR((prop->Up() - Vec2{0, -1}).Length(), 0, 1e-4f) << "turned round first";
+        }
     }
 }
 
