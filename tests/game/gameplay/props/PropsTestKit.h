@@ -2,6 +2,7 @@
 // A bare game world for the prop components: every type registered, a fresh World on the virtual
 // clock with 0.02 s frames (one physics step each), 2D physics, the silent audio device with the
 // sound manager, and a main camera at z = -10 showing 9.6 units above and below the origin.
+#include "../../GameTestSetup.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/core/Assets.h"
@@ -31,13 +32,7 @@ struct PropsWorld : ::testing::Test {
     zv::Camera* camera = nullptr;
 
     void SetUp() override {
-        zv::AudioDevice::ShutDown();
-        auto silent = std::make_unique<zv::SilentAudio>();
-        device = silent.get();
-        zv::AudioDevice::Install(std::move(silent));
-        zv::Prefs::Set(zv::PrefsStore::OpenInMemory());
-        zv::Assets::SetRoot(std::string(ZAVUZ_SOURCE_DIR) + "/assets");
-        zv::Input::Reset();
+        device = zvtest::PrepareGameTest();
         RegisterAllTypes();
         world = std::make_unique<zv::World>(std::make_unique<zv::VirtualFrameClock>(kStep));
         world->AddSubsystem(&audio);
