@@ -112,38 +112,26 @@ bool SceneManager::Load(int buildIndex) {
         Log::Error("no scene with build index " + std::to_string(buildIndex));
         return false;
     }
-    Json j;
-    std::string err;
-    if (!Assets::ReadJson(path, j, &err)) {
-        Log::Error("scene not loaded: " + err);
-        return false;
-    }
-    auto roots = TreeReader::ReadScene(j, path, &err);
-    if (!err.empty()) {
-        Log::Error("scene not loaded: " + err);
-        return false;
-    }
-    ReplaceActive(std::make_unique<Scene>(list_[size_t(buildIndex)], buildIndex), std::move(roots));
-    return true;
+    return LoadFile(path, list_[size_t(buildIndex)], buildIndex);
 }
 
 bool SceneManager::LoadByName(const std::string& name) {
     int i = IndexOf(name);
     if (i >= 0) return Load(i);
     // Scenes outside the build list (the engine demo) load by file name.
-    std::string path = Assets::FilePath("scenes/" + name);
+    return LoadFile(Assets::FilePath("scenes/" + name), name, -1);
+}
+
+bool SceneManager::LoadFile(const std::string& path, const std::string& name, int buildIndex) {
     Json j;
     std::string err;
-    if (!Assets::ReadJson(path, j, &err)) {
-        Log::Error("scene not loaded: " + err);
-        return false;
-    }
-    auto roots = TreeReader::ReadScene(j, path, &err);
+    std::vector<std::unique_ptr<Object>> roots;
+    if (Assets::ReadJson(path, j, &err)) roots = TreeReader::ReadScene(j, path, &err);
     if (!err.empty()) {
         Log::Error("scene not loaded: " + err);
         return false;
     }
-    ReplaceActive(std::make_unique<Scene>(name, -1), std::move(roots));
+    ReplaceActive(std::make_unique<Scene>(name, buildIndex), std::move(roots));
     return true;
 }
 

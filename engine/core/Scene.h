@@ -97,6 +97,7 @@ private:
     std::vector<std::string> list_;
     bool listRead_ = false;
     void ReadList();
+    bool LoadFile(const std::string& path, const std::string& name, int buildIndex);
     void Activate(SceneLoad& load);
     void ReplaceActive(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<Object>> roots);
 };

@@ -25,7 +25,7 @@ void RegisterFlowTypes() {
     r.Add<LevelManager>("LevelManager");
     r.Add<LevelMap>("LevelMap"); // first: the game's level map names it as its base
     r.Add<ZavuzAradLevelMap>("ZavuzAradLevelMap");
-    // The flow reaches these through their Instance or by search; their own issues complete them.
+    // The flow reaches these through their Instance or by search; their own work completes them.
     r.Add<HintSetUp>("HintSetUp");
     r.Add<EffectManager>("EffectManager");
     r.Add<CoinManager>("CoinManager");

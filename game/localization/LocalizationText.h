@@ -28,7 +28,7 @@ public:
 protected:
     void UpdateUIComponent(const RuntimeVocabularyEntry& entry) override;
 
-private:
+protected:
     std::vector<zv::FormatArg> _params;
     zv::Ref<zv::Component> _text; // the label, found on the same object on first use
 };

@@ -1,10 +1,5 @@
 #include "game/localization/LocalizationText2d.h"
 
-void LocalizationText2d::Set(const std::string& id, std::vector<zv::FormatArg> objs) {
-    _params = std::move(objs);
-    Set(id);
-}
-
 void LocalizationText2d::UpdateUIComponent(const RuntimeVocabularyEntry& entry) {
     if (auto* label = FindTarget<ILocalizedTextTarget>(_text, "world-space label")) ApplyText(*label, entry, _params);
 }

@@ -1,34 +1,15 @@
 #pragma once
-// A label placed in the game world showing a vocabulary text; the same behaviour as
+// A label placed in the game world showing a vocabulary text: the same fields and behaviour as
 // LocalizationText, on a world-space label.
-#include "engine/core/Text.h"
-#include "game/localization/BaseLocalizationUI.h"
-#include "game/localization/ILocalizedTextTarget.h"
+#include "game/localization/LocalizationText.h"
 
-#include <vector>
-
-class LocalizationText2d : public BaseLocalizationUI {
+class LocalizationText2d : public LocalizationText {
 public:
-    using BaseLocalizationUI::Set;
-    void Set(const std::string& id, std::vector<zv::FormatArg> objs);
-    template <class... A>
-        requires(sizeof...(A) > 0)
-    void Set(const std::string& id, const A&... objs) {
-        Set(id, std::vector<zv::FormatArg>{zv::ToFormatArg(objs)...});
-    }
-
-    VocabularyEntryType RelatedEntryType() const override { return VocabularyEntryType::Text; }
-    const std::vector<zv::FormatArg>& Params() const { return _params; }
-
     template <class B>
     static void Reflect(B& t) {
-        t.template Base<BaseLocalizationUI>();
+        t.template Base<LocalizationText>();
     }
 
 protected:
     void UpdateUIComponent(const RuntimeVocabularyEntry& entry) override;
-
-private:
-    std::vector<zv::FormatArg> _params;
-    zv::Ref<zv::Component> _text; // the label, found on the same object on first use
 };

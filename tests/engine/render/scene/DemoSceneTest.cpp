@@ -1,6 +1,8 @@
 // The demo scene, captured the way `zavuz --headless --scene demo --capture` does it. The
 // picture stays in the build folder as scene_demo.png for a person to look at.
 #include "SceneKit.h"
+#include "engine/physics/RegisterPhysicsTypes.h"
+#include "engine/ui/UiTypes.h"
 
 #include <filesystem>
 
@@ -8,6 +10,8 @@ namespace zv::test {
 namespace {
 
 TEST(DemoScene, ACaptureShowsEveryKindOfRendererInItsPlace) {
+    RegisterPhysicsTypes(); // the demo also holds bodies, labels and a button
+    RegisterUiTypes();
     RegisterRenderTypes();
     RegisterAnimTypes();
     Assets::SetRoot(std::string(ZAVUZ_SOURCE_DIR) + "/assets");
