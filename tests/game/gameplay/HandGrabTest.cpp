@@ -107,6 +107,22 @@ TEST_F(Grab, TheWalkPullsTheArmInBendByBendAtDrawSpeedDroppingOneEntryPerBendAnd
     EXPECT_EQ(losses, 0);
 }
 
+// At 60 frames a second some frames run no step: the walk still moves DrawSpeed x step per step.
+TEST_F(Grab, AtSixtyFramesASecondTheWalkAdvancesByPhysicsSteps) {
+    ReachCakeWithBends({{1, 3}});
+    Vec3 end = LineEnd();
+    Up();
+    world->SetFrameClock(std::make_unique<VirtualFrameClock>(1.0 / 60.0));
+    for (int i = 0; i < 100 && LineEnd() == end; ++i) Frames(1);
+    int64_t first = world->time.stepCount;
+    for (int i = 0; i < 1000 && !(Count() == 2 && Vec3::Approx(LineEnd(), Oldpos())); ++i) Frames(1);
+    ASSERT_TRUE(Vec3::Approx(LineEnd(), Oldpos()));
+    int steps = int(world->time.stepCount - first) + 1;
+    int expected = int(std::ceil(Vec3::Distance(end, {1, 3, 0}) / kWalkStep)) +
+                   int(std::ceil(Vec3::Distance({1, 3, 0}, Oldpos()) / kWalkStep));
+    EXPECT_EQ(steps, expected);
+}
+
 TEST_F(Grab, TheWalkDropsObjEntriesInBendOrderFromTheHandBack) {
     ReachCakeWithBends();
     Up();

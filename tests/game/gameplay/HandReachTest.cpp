@@ -244,6 +244,24 @@ TEST_P(FirstTouch, OnlyInTheIdleAnimationTheHandSnapsToTheDrawnArmAndTurnsAlongT
 
 INSTANTIATE_TEST_SUITE_P(Animations, FirstTouch, ::testing::Values(SnapCase{"idle", true}, SnapCase{"happy", false}));
 
+// The finger's point lies on the camera's plane, 10 in front of the play plane, so each step covers
+// speed x step x d / sqrt(d^2 + 10^2): the hand eases in instead of jumping onto the finger.
+TEST_F(HandLevel, TheReachEasesInWithTheCamerasDepth) {
+    ClearCrate();
+    Frames(1);
+    Grab();
+    for (float d : {0.5f, 2.0f, 8.0f}) {
+        SCOPED_TRACE(d);
+        Vec2 at = HandAt();
+        MoveFinger(at + Vec2{0, d});
+        float expected = 60 * kStep * d / std::sqrt(d * d + 100);
+        EXPECT_NEAR(HandAt().y - at.y, expected, 1e-4f);
+        EXPECT_NEAR(HandAt().x, at.x, 1e-4f);
+        Up();
+        Grab();
+    }
+}
+
 TEST(HandFacing, TheHandsDownAxisPointsAlongTheDirection) {
     struct Case {
         Vec2 d;
