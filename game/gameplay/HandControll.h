@@ -125,15 +125,16 @@ public:
 private:
     zv::SeqHandle walk_; // the grab or lose walk that owns the line now
 
-    // ---- reach (HandControll.cpp) ----
+    // ---- reach ----
     void SetRayCast();
     void CheckFirstTouch();
     void setPointEdge();
     void GoRoi();
     void PlusCount();
     void Release();
+    void KeepHandOffArm();
 
-    // ---- grab, retract and end (HandControllWalks.cpp) ----
+    // ---- grab, retract and end ----
     zv::Seq BackToOldPos();
     zv::Seq OnWin();
     zv::Seq DoHandBack();

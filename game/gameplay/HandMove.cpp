@@ -38,6 +38,11 @@ void HandMove::SetSegmentAlpha(int i, float a) {
 
 void HandMove::OnFrame() {
     if (!ready_) return;
+    if (!std::all_of(point.begin(), point.end(), [](const zv::Ref<zv::Object>& p) { return bool(p); })) {
+        MyDebug::LogWarning("HandMove: a path point is gone; the demonstration stops", GetObject());
+        ready_ = false;
+        return;
+    }
     float dt = zv::Time::DeltaTime();
     if (delay > 0) {
         delay -= dt;

@@ -15,19 +15,22 @@ void MoveObject::OnFirstFrame() {
 }
 
 void MoveObject::Flip() {
+    if (!targetObj) return;
     zv::Vec3 s = targetObj->LocalScale();
     targetObj->SetLocalScale({-s.x, s.y, s.z});
 }
 
+bool MoveObject::Alive() const { return targetObj && startPoint && endPoint; }
+
 zv::Seq MoveObject::Travel(zv::Object* point, bool& arrived) {
     arrived = false;
-    while (!zv::Vec3::Approx(targetObj->Position(), point->Position())) {
+    while (Alive() && !zv::Vec3::Approx(targetObj->Position(), point->Position())) {
         if (speed == 0) co_return;
         float step = zv::Time::FixedDeltaTime() * speed;
         targetObj->SetPosition(zv::Vec3::MoveTowards(targetObj->Position(), point->Position(), step));
         co_await zv::NextPhysicsStep();
     }
-    arrived = speed != 0;
+    arrived = speed != 0 && Alive();
 }
 
 zv::Seq MoveObject::MoveToEndPoint(bool wait) {
@@ -60,6 +63,7 @@ void MoveObject::BackFromStartPoint() {
 
 zv::Seq MoveObject::Turn(zv::Object* point, bool& arrived) {
     arrived = false;
+    if (!Alive()) co_return;
     zv::Vec3 d = (targetObj->Position() - point->Position()).Normalized();
     d.z = 0;
     if (d.SqrLength() == 0) {
@@ -67,13 +71,13 @@ zv::Seq MoveObject::Turn(zv::Object* point, bool& arrived) {
                             GetObject());
         co_return;
     }
-    while (!zv::Vec3::Approx({targetObj->Up(), 0}, d)) {
+    while (Alive() && !zv::Vec3::Approx({targetObj->Up(), 0}, d)) {
         if (speed == 0) co_return;
         float step = zv::Time::FixedDeltaTime() * speed;
         targetObj->SetUp(zv::Vec3::MoveTowards({targetObj->Up(), 0}, d, step).xy());
         co_await zv::NextPhysicsStep();
     }
-    arrived = speed != 0;
+    arrived = speed != 0 && Alive();
 }
 
 zv::Seq MoveObject::RotateToEndPoint(bool wait) {

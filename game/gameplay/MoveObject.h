@@ -41,4 +41,6 @@ private:
     zv::Seq Travel(zv::Object* point, bool& arrived);
     zv::Seq Turn(zv::Object* point, bool& arrived);
     void Flip();
+    // The moved object and both points still exist (a level may destroy any of them).
+    bool Alive() const;
 };

@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/gameplay/HandMove.h"
 #include "game/gameplay/MoveObject.h"
+#include "tests/engine/store/LogCapture.h"
 #include "tests/game/gameplay/HandTestKit.h"
 
 using namespace zv;
@@ -131,6 +132,22 @@ TEST_F(HandLevel, TheTutorialDragWaitsGrowsTravelsPulsesFadesAndStartsAgain) {
     EXPECT_EQ(seg(1)->size.x, 0) << "the last segment is cleared";
     EXPECT_NEAR(seg(0)->size.x, len0, 0.1f) << "the earlier ones keep their length";
     EXPECT_LT(seg(0)->color.a, 0.02f);
+}
+
+TEST_F(HandLevel, AHandLevelWithoutTheHandsBodySaysSoAndIgnoresTouches) {
+    Vec3 hand = HandObj()->Position();
+    hc->handPos.Reset();
+    test::LogCapture log;
+    Frames(1);
+    EXPECT_EQ(log.Count(LogLevel::Error, {"HandControll", "handPos"}), 1);
+    Down(hand.xy());
+    for (int i = 1; i <= 10; ++i) MoveFinger(hand.xy() + Vec2{0.2f, 0.3f} * float(i));
+    Up();
+    hc->HandBack();
+    hc->VaCham();
+    Frames(30);
+    EXPECT_EQ(startClicks + losses, 0);
+    EXPECT_EQ(Count(), 2);
 }
 
 struct PropRig : HandLevel {

@@ -15,6 +15,19 @@ int StretchSounds(const SilentAudio& d) {
 
 float OutlineOf(Object* o) { return o->GetComponent<SpriteRenderer>()->properties.GetFloat("_OutlineSize", -1); }
 
+TEST_F(HandLevel, TheHandNeverCollidesWithItsOwnArm) {
+    EXPECT_TRUE(physics->LayersCollide(kHandLayer, kLineLayer)) << "a rule of the hand, not of the world";
+    Frames(1);
+    EXPECT_FALSE(physics->LayersCollide(kHandLayer, kLineLayer));
+    EXPECT_TRUE(physics->LayersCollide(kHandLayer, 0)) << "solids still stop the hand";
+    ClearCrate();
+    Grab();
+    Vec2 to = HandAt() + Vec2{1.5f, 3};
+    SlideTo(to);
+    EXPECT_LT((HandAt() - to).Length(), 0.01f);
+    EXPECT_FALSE(Find<HandScript>("Hand")->onTouch) << "its arm's last stretch ends inside it";
+}
+
 TEST_F(HandLevel, ATouchThatBeginsOverTheUiIsNoDragEvenAfterItLeavesTheUi) {
     Frames(1);
     Vec2 start = HandAt();

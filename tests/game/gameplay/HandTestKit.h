@@ -1,7 +1,6 @@
 #pragma once
 // A game world with the fixture level (data/Mode0/Level 1.json) in play the way the catalogue puts a
-// level in the scene, a main camera, the sound manager on the silent device and the project's layer
-// rule (the hand never collides with its own arm). Frames are 0.02 s on the virtual clock, so each
+// level in the scene, a main camera and the sound manager on the silent device. Frames are 0.02 s on the virtual clock, so each
 // frame runs exactly one physics step. Touches are fed as world points turned into screen points.
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/SilentAudio.h"
@@ -67,7 +66,6 @@ struct HandLevel : ::testing::Test {
         world = std::make_unique<zv::World>(std::make_unique<zv::VirtualFrameClock>(kStep));
         world->AddSubsystem(&audio);
         physics = &zv::EnsurePhysics(*world);
-        ASSERT_TRUE(physics->ReadSettings(zv::Json::parse(R"({"ignoreLayers": [[8, 9]]})")));
 
         zv::Object* cam = world->CreateObject("Main Camera");
         cam->SetPosition({0, 0, -10});
