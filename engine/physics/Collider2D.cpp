@@ -85,33 +85,39 @@ void Collider2D::ClearFixtures(bool keepContacts) {
         for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
         contacts.SetRemoval(ContactTracker::Removal::kEnd);
         fixtures_.clear();
+        builtPieces_.clear();
         if (attached_) attached_->massDirty_ = true;
     }
     if (!keepContacts) contacts.EndHeldPairsOf(this);
 }
 
-void Collider2D::BuildFixtures(const Affine2& toBody) {
-    auto& pieces = MappedScratch();
-    pieces.clear();
-    MappedPieces(toBody, pieces);
+bool Collider2D::MakeFixture(const ShapePiece& p) {
     b2FixtureDef fd;
     fd.density = std::max(0.0f, density);
     fd.friction = std::max(0.0f, friction);
     fd.restitution = std::max(0.0f, bounciness);
     fd.isSensor = isTrigger;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    for (const ShapePiece& p : pieces) {
-        b2PolygonShape poly;
-        b2CircleShape circle;
-        b2EdgeShape edge;
-        bool ok = false;
-        switch (p.kind) {
-        case ShapePiece::Kind::Polygon: ok = ShapeGeometry::MakePolygon(p, poly), fd.shape = &poly; break;
-        case ShapePiece::Kind::Circle: ok = ShapeGeometry::MakeCircle(p, circle), fd.shape = &circle; break;
-        case ShapePiece::Kind::Edge: ok = ShapeGeometry::MakeEdge(p, edge), fd.shape = &edge; break;
-        }
-        if (ok) fixtures_.push_back(body_->CreateFixture(&fd));
+    b2PolygonShape poly;
+    b2CircleShape circle;
+    b2EdgeShape edge;
+    bool ok = false;
+    switch (p.kind) {
+    case ShapePiece::Kind::Polygon: ok = ShapeGeometry::MakePolygon(p, poly), fd.shape = &poly; break;
+    case ShapePiece::Kind::Circle: ok = ShapeGeometry::MakeCircle(p, circle), fd.shape = &circle; break;
+    case ShapePiece::Kind::Edge: ok = ShapeGeometry::MakeEdge(p, edge), fd.shape = &edge; break;
     }
+    if (!ok) return false;
+    fixtures_.push_back(body_->CreateFixture(&fd));
+    builtPieces_.push_back(p);
+    return true;
+}
+
+void Collider2D::BuildFixtures(const Affine2& toBody) {
+    auto& pieces = MappedScratch();
+    pieces.clear();
+    MappedPieces(toBody, pieces);
+    for (const ShapePiece& p : pieces) MakeFixture(p);
     toBody_ = toBody;
     built_ = true;
     builtTrigger_ = isTrigger;
@@ -119,6 +125,46 @@ void Collider2D::BuildFixtures(const Affine2& toBody) {
     builtDensity_ = density;
     builtFriction_ = friction;
     builtBounciness_ = bounciness;
+    RememberShape();
+    if (attached_) attached_->massDirty_ = true;
+}
+
+bool Collider2D::OnlyShapeChanged() const {
+    return built_ && isTrigger == builtTrigger_ && offset == builtOffset_ && density == builtDensity_ &&
+           friction == builtFriction_ && bounciness == builtBounciness_;
+}
+
+namespace {
+bool SamePiece(const ShapePiece& a, const ShapePiece& b) {
+    if (a.kind != b.kind || a.count != b.count || a.radius != b.radius) return false;
+    for (int i = 0; i < a.count; ++i)
+        if (!(a.v[size_t(i)] == b.v[size_t(i)])) return false;
+    return true;
+}
+} // namespace
+
+void Collider2D::UpdateShape(const Affine2& toBody) {
+    auto& pieces = MappedScratch();
+    pieces.clear();
+    MappedPieces(toBody, pieces);
+    // The leading fixtures that still match stay; compare against the built pieces in order,
+    // skipping new pieces Box2D would refuse just as BuildFixtures does.
+    size_t keep = 0, next = 0;
+    while (keep < builtPieces_.size() && next < pieces.size() && SamePiece(builtPieces_[keep], pieces[next])) {
+        ++keep;
+        ++next;
+    }
+    if (keep < fixtures_.size()) {
+        ContactTracker& contacts = physics_->Contacts();
+        contacts.SetRemoval(ContactTracker::Removal::kHold);
+        // Newest first: Box2D keeps its fixture list newest first, so this is the cheap end.
+        for (size_t i = fixtures_.size(); i-- > keep;) body_->DestroyFixture(fixtures_[i]);
+        contacts.SetRemoval(ContactTracker::Removal::kEnd);
+        fixtures_.resize(keep);
+        builtPieces_.resize(keep);
+    }
+    for (size_t i = next; i < pieces.size(); ++i) MakeFixture(pieces[i]);
+    toBody_ = toBody;
     RememberShape();
     if (attached_) attached_->massDirty_ = true;
 }

@@ -82,6 +82,7 @@ private:
     b2Body* ownBody_ = nullptr;   // a static body of our own when no Rigidbody2D carries us
     Rigidbody2D* attached_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
+    std::vector<ShapePiece> builtPieces_; // the piece behind each fixture, same order
     Affine2 toBody_{};
     uint64_t seenVersion_ = 0;
     uint32_t serial_ = 0;
@@ -97,6 +98,12 @@ private:
     // a rebuild of the same shape on the same body instead of ending them.
     void ClearFixtures(bool keepContacts);
     void BuildFixtures(const Affine2& toBody);
+    // Only the shape changed (same settings, same place on the body): keeps the fixtures of the
+    // leading pieces that are still the same and rebuilds the rest. The arm changes at its end
+    // nearly every step, so most of its segments stay.
+    void UpdateShape(const Affine2& toBody);
+    bool OnlyShapeChanged() const;
+    bool MakeFixture(const ShapePiece& piece);
     void Detach(); // fixtures and own body gone; attach again at the next sync
 };
 

@@ -285,7 +285,10 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         toBody = RigidInverse(o) * o.WorldMatrix();
     }
     bool typeChanged = c.built_ && c.isTrigger != c.builtTrigger_;
-    if (!c.built_ || typeChanged || c.SettingsChanged() || !Near(toBody, c.toBody_)) {
+    bool placeKept = c.built_ && Near(toBody, c.toBody_);
+    if (placeKept && !typeChanged && c.OnlyShapeChanged() && c.ShapeChanged()) {
+        c.UpdateShape(toBody); // the arm: only the segments that moved are rebuilt
+    } else if (!c.built_ || typeChanged || c.SettingsChanged() || !placeKept) {
         // The same shape rebuilt in place keeps its contacts; a trigger switch ends them.
         c.ClearFixtures(c.built_ && !typeChanged);
         c.BuildFixtures(toBody);

@@ -1,7 +1,6 @@
 #pragma once
-// The way-showing line of a level whose hint is an object in the level: hidden until the player
-// takes the hint. For now the line runs straight through the designer's points; the evenly spaced
-// path and its animation come with the hint overlay's own work.
+// The way-showing line of a level whose hint is an object in the level: a dotted path along the
+// designer's points, laid out before the first frame and hidden until the player takes the hint.
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/render/scene/LineRenderer.h"
@@ -10,13 +9,21 @@
 
 class HintSetUp : public zv::Component {
 public:
+    static constexpr float kSpacing = 0.4f; // path length between two vertices
+
     std::vector<zv::Ref<zv::Object>> point; // corners of the path, in order
     zv::Vec3 t{};                           // own position, taken before the first frame
     zv::Ref<zv::LineRenderer> line;
 
     void OnFirstFrame() override;
+    // Shows the path laid at the start (it is never laid again) and refreshes the hint button.
     void ShowHint();
     bool IsShown() const { return line && line->Enabled(); }
+
+    // Vertices every kSpacing of path length, counted on across corners: the first kSpacing after
+    // the first corner, and a last one past the final corner by whatever length was left over.
+    // Fewer than two corners make no path.
+    static std::vector<zv::Vec3> PathVertices(const std::vector<zv::Vec3>& corners);
 
     template <class B>
     static void Reflect(B& b) {
@@ -24,5 +31,7 @@ public:
     }
 
 private:
-    void LayLine();
+    bool laid_ = false;
+    bool askedEarly_ = false;
+    void SetUpLine();
 };

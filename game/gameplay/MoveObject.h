@@ -1,6 +1,7 @@
 #pragma once
 // Carries a level object back and forth between two points, or swings its facing between them.
-// A speed of 0 stops it for good: the hand's grab and obstacles stop a prop that way.
+// Legs advance once per physics step. A speed of 0 stops it for good, even if raised again: the
+// hand's grab and obstacles stop a prop that way.
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 
@@ -38,9 +39,12 @@ private:
     zv::Seq RotateToEndPoint(bool wait);
     zv::Seq RotateToStartPoint();
     // One leg: every physics step until the object is at the point; false when stopped on the way.
-    zv::Seq Travel(zv::Object* point, bool& arrived);
-    zv::Seq Turn(zv::Object* point, bool& arrived);
+    zv::Seq Travel(zv::Ref<zv::Object> point, bool& arrived);
+    zv::Seq Turn(zv::Ref<zv::Object> point, bool& arrived);
+    // The moved object or the point no longer exists (a level may destroy any of them).
+    bool Gone(const zv::Ref<zv::Object>& point) const;
     void Flip();
-    // The moved object and both points still exist (a level may destroy any of them).
-    bool Alive() const;
+    // Counts legs that ended without a single step; true (and logged) when they would spin.
+    bool Spinning(bool legTookAStep);
+    int instantLegs_ = 0;
 };

@@ -191,3 +191,29 @@ TEST(Physics, ShapesFollowScaleChangesAtRunTime) {
 }
 
 } // namespace
+
+namespace {
+
+// The arm grows and its end moves nearly every step: the segments that did not change keep their
+// Box2D fixtures, and only the changed tail is rebuilt.
+TEST(Physics, AnEdgeColliderRebuildsOnlyTheSegmentsThatChanged) {
+    PhysicsFixture f;
+    auto* e = f.Make("arm", {0, 0})->AddComponent<EdgeCollider2D>();
+    e->SetPoints({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    f.Frames(1);
+    ASSERT_EQ(e->ShapeCount(), 3);
+    std::vector<b2Fixture*> before = e->Fixtures();
+    e->SetPoints({{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}}); // the last point moved, one more added
+    f.Frames(1);
+    ASSERT_EQ(e->ShapeCount(), 4);
+    EXPECT_EQ(e->Fixtures()[0], before[0]);
+    EXPECT_EQ(e->Fixtures()[1], before[1]);
+    EXPECT_FLOAT_EQ(e->Bounds().max.x, 4.0f) << "the new tail is there";
+    EXPECT_FLOAT_EQ(e->Bounds().max.y, 1.0f);
+    e->SetPoints({{0, 0}, {1, 0}});
+    f.Frames(1);
+    EXPECT_EQ(e->ShapeCount(), 1);
+    EXPECT_EQ(e->Fixtures()[0], before[0]);
+}
+
+} // namespace

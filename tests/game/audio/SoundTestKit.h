@@ -1,6 +1,7 @@
 #pragma once
 // A world with the silent audio device, an in-memory player record and the real SoundManager
 // prefab, for the sound tests. Frames run on the virtual clock (1/60 s each).
+#include "../GameTestSetup.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/core/Assets.h"
@@ -29,12 +30,7 @@ struct SoundWorld : ::testing::Test {
     SoundManager* manager = nullptr;
 
     void SetUp() override {
-        zv::AudioDevice::ShutDown();
-        auto silent = std::make_unique<zv::SilentAudio>();
-        device = silent.get();
-        zv::AudioDevice::Install(std::move(silent));
-        zv::Prefs::Set(zv::PrefsStore::OpenInMemory());
-        UseSourceAssets();
+        device = zvtest::PrepareGameTest();
         RegisterAudioGameTypes();
         world = std::make_unique<zv::World>();
         world->AddSubsystem(&audio);

@@ -1,3 +1,4 @@
+#include "../GameTestSetup.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/core/Assets.h"
@@ -25,12 +26,7 @@ struct StartUp : ::testing::Test {
     SilentAudio* silent = nullptr;
 
     void SetUp() override {
-        AudioDevice::ShutDown();
-        auto dev = std::make_unique<SilentAudio>();
-        silent = dev.get();
-        AudioDevice::Install(std::move(dev));
-        Prefs::Set(PrefsStore::OpenInMemory());
-        Assets::SetRoot(std::string(ZAVUZ_SOURCE_DIR) + "/assets");
+        silent = zvtest::PrepareGameTest();
         RegisterAllTypes();
         world = std::make_unique<World>();
         world->AddSubsystem(&audio);

@@ -2,6 +2,7 @@
 // A game world with the fixture level (data/Mode0/Level 1.json) in play the way the catalogue puts a
 // level in the scene, a main camera and the sound manager on the silent device. Frames are 0.02 s on the virtual clock, so each
 // frame runs exactly one physics step. Touches are fed as world points turned into screen points.
+#include "../GameTestSetup.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/core/Assets.h"
@@ -54,13 +55,7 @@ struct HandLevel : ::testing::Test {
     double winAt = -1, loseAt = -1, endClickAt = -1;
 
     void SetUp() override {
-        zv::AudioDevice::ShutDown();
-        auto silent = std::make_unique<zv::SilentAudio>();
-        device = silent.get();
-        zv::AudioDevice::Install(std::move(silent));
-        zv::Prefs::Set(zv::PrefsStore::OpenInMemory());
-        zv::Assets::SetRoot(std::string(ZAVUZ_SOURCE_DIR) + "/assets");
-        zv::Input::Reset();
+        device = zvtest::PrepareGameTest();
         zv::Input::SetPointerOverUIQuery(nullptr);
         RegisterAllTypes();
         world = std::make_unique<zv::World>(std::make_unique<zv::VirtualFrameClock>(kStep));
