@@ -2,6 +2,7 @@
 // relies on, its hint has what its hint type needs, and its hand and goal line are wired.
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiGraphic.h"
 #include "game/GameTypes.h"
 #include "game/flow/ZavuzAradLevelMap.h"
 #include "game/gameplay/HandControll.h"
@@ -151,6 +152,9 @@ TEST_P(ShippedLevel, HasAWiredHandATargetAndAGoalLine) {
     ASSERT_NE(goal, nullptr) << "the goal line";
     EXPECT_EQ(goal->_id, "Goal/Level" + std::to_string(Level()));
     EXPECT_FALSE(EnglishText(goal->_id).empty()) << goal->_id << " is not in the vocabulary";
+    // A drag that begins over a UI graphic is not a drag: the level's own labels must let touches through.
+    for (const auto* g : root->GetComponentsInChildren<zv::UiGraphic>(true))
+        EXPECT_FALSE(g->raycastTarget) << g->GetObject()->Describe() << " takes touches off the play field";
 }
 
 INSTANTIATE_TEST_SUITE_P(Mode0, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
