@@ -17,7 +17,7 @@ SPEED = 5.0     # world units a second: slow enough that the hand stays close be
 START = 0.5     # seconds into the level
 HOLD = 1.2      # wriggle time at the end, while the hand catches up
 
-# Where the arm starts for a character standing at x (its root is 0.558 to the character's right hand side).
+# Where the arm starts for a character standing at x: the end of its right upper arm, 0.558 to the screen's left.
 def root(x):
     return (round(x - 0.558, 2), -7.35)
 
