@@ -5,7 +5,7 @@ The hand only moves on frames where the finger moves, so a drag needs a move lin
 down on the hand, 30 frames of sliding to each waypoint, then a one-pixel wiggle while the hand catches up
 (90 frames, or the third number of a waypoint: a wait for a moving target), then up.
 Waypoints are world points (units, y up); the script is in 1080x1920 screen pixels, y down.
-Run: python3 tests/e2e/data/Mode0/make_scripts.py
+Run: python3 tests/e2e/data/Mode0/make_scripts_11_to_30.py
 """
 import os
 
