@@ -31,3 +31,13 @@ void ResultPanel::ChangeWinText(const std::string& /*str*/) {
     if (!winText || !gc) return;
     winText->SetText(Localization::GetEntry(winText.Get(), "/EndGame/Level" + std::to_string(gc->currentLevel)).Content);
 }
+
+void ResultPanel::Next() {
+    Deactive();
+    if (auto* gc = GameController::Instance()) gc->NextLevel();
+}
+
+void ResultPanel::ToHome() {
+    Deactive();
+    if (auto* gc = GameController::Instance()) gc->Close();
+}

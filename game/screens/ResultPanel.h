@@ -22,13 +22,18 @@ public:
     // The text comes from the vocabulary by level number; the argument is not used.
     void ChangeWinText(const std::string& str);
     void Deactive() { GetObject()->SetActive(false); }
+    // Until the full screen lands: straight on to the level controller.
+    void Next();
+    void ToHome();
 
     template <class B>
     static void Reflect(B& t) {
         t.Field("winText", &ResultPanel::winText)
             .Field("iqText", &ResultPanel::iqText)
             .Method("ChangeWinText", &ResultPanel::ChangeWinText)
-            .Method("Deactive", &ResultPanel::Deactive);
+            .Method("Deactive", &ResultPanel::Deactive)
+            .Method("Next", &ResultPanel::Next)
+            .Method("ToHome", &ResultPanel::ToHome);
     }
 
 private:

@@ -13,3 +13,13 @@ void ResultPanelFail::SetUp(int lostLevel) {
     if (auto* gc = GameController::Instance()) gc->canTap = false;
     GetObject()->SetActive(true);
 }
+
+void ResultPanelFail::Retry() {
+    Deactive();
+    if (auto* gc = GameController::Instance()) gc->RetryFail();
+}
+
+void ResultPanelFail::ToHome() {
+    Deactive();
+    if (auto* gc = GameController::Instance()) gc->Close();
+}

@@ -12,10 +12,15 @@ public:
     void OnCreated() override;
     void SetUp(int lostLevel);
     void Deactive() { GetObject()->SetActive(false); }
+    // Until the full screen lands: straight on to the level controller.
+    void Retry();
+    void ToHome();
 
     template <class B>
     static void Reflect(B& t) {
-        t.Method("Deactive", &ResultPanelFail::Deactive);
+        t.Method("Deactive", &ResultPanelFail::Deactive)
+            .Method("Retry", &ResultPanelFail::Retry)
+            .Method("ToHome", &ResultPanelFail::ToHome);
     }
 
 private:

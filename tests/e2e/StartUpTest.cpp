@@ -65,4 +65,18 @@ TEST(EndToEnd, ThePlayButtonOfTheHomeScreenStartsTheFirstLevel) {
     EXPECT_NE(r.output.find("LEVEL: 1 Mode0"), std::string::npos) << r.output;
 }
 
+TEST(EndToEnd, AfterAWinTheNextButtonPlaysTheNextLevel) {
+    std::string dir = e2e::TempDir("next");
+    std::string script = dir + "/win-then-next.txt";
+    std::ifstream win(std::string(ZAVUZ_SOURCE_DIR) + "/tests/e2e/data/Mode0/Level 1.win.txt");
+    std::ofstream out(script);
+    out << win.rdbuf() << "9.0 down 730 1250\n9.1 up 730 1250\n"; // NEXT on the win panel
+    out.close();
+    auto r = e2e::Run("--headless --mode 0 --level 1 --seconds 14 --script " + e2e::Quote(script) + " --data-dir " +
+                      e2e::Quote(dir));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("FINISH LEVEL 1"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("LEVEL MANAGER: 2 mode 0"), std::string::npos) << r.output;
+}
+
 } // namespace
