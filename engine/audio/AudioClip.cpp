@@ -37,20 +37,20 @@ std::int64_t ReadI64(const std::uint8_t* p) {
 // SDL decodes every WAV flavour we might ship (PCM, float, ADPCM) without an audio device.
 std::optional<StreamInfo> ReadWav(const std::vector<std::uint8_t>& bytes, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavSpec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavSpec, &buffer, &length)) {
         error = SDL_GetError();
         return std::nullopt;
     }
     SDL_FreeWAV(buffer);
-    int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) {
+    int frameBytes = SDL_AUDIO_BITSIZE(wavSpec.format) / 8 * wavSpec.channels;
+    if (frameBytes <= 0 || wavSpec.freq <= 0) {
         error = "no usable sample format";
         return std::nullopt;
     }
-    return StreamInfo{std::int64_t(length / Uint32(frameBytes)), spec.channels, spec.freq};
+    return StreamInfo{std::int64_t(length / Uint32(frameBytes)), wavSpec.channels, wavSpec.freq};
 }
 
 // The length of an Ogg Vorbis stream is the granule position of its last page: the number of

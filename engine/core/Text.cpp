@@ -40,19 +40,19 @@ std::string Fixed(double v, int decimals) {
     return buf;
 }
 
-std::string Apply(const FormatArg& a, std::string_view spec) {
-    if (spec.empty()) {
+std::string Apply(const FormatArg& a, std::string_view pattern) {
+    if (pattern.empty()) {
         if (auto* i = std::get_if<long long>(&a)) return std::to_string(*i);
         if (auto* d = std::get_if<double>(&a)) return ToText(float(*d)); // floats print at float precision
         if (auto* b = std::get_if<bool>(&a)) return ToText(*b);
         return std::get<std::string>(a);
     }
     if (std::holds_alternative<std::string>(a) || std::holds_alternative<bool>(a)) return Apply(a, {});
-    char kind = spec[0];
+    char kind = pattern[0];
     int n = -1;
-    if (spec.size() > 1) {
+    if (pattern.size() > 1) {
         n = 0;
-        for (char c : spec.substr(1)) {
+        for (char c : pattern.substr(1)) {
             if (c < '0' || c > '9') return Apply(a, {});
             n = n * 10 + (c - '0');
         }
@@ -61,8 +61,8 @@ std::string Apply(const FormatArg& a, std::string_view spec) {
     if (kind == 'F' || kind == 'f' || kind == 'N' || kind == 'n') return Fixed(AsDouble(a), n < 0 ? 2 : n);
     if (kind == 'D' || kind == 'd') return Pad(std::llround(AsDouble(a)), n < 0 ? 1 : n);
     bool zeros = true;
-    for (char c : spec) zeros = zeros && c == '0';
-    if (zeros) return Pad(std::llround(AsDouble(a)), int(spec.size()));
+    for (char c : pattern) zeros = zeros && c == '0';
+    if (zeros) return Pad(std::llround(AsDouble(a)), int(pattern.size()));
     return Apply(a, {});
 }
 } // namespace
@@ -91,7 +91,7 @@ std::string FormatList(std::string_view f, const std::vector<FormatArg>& args) {
             std::string_view inner = f.substr(i + 1, close - i - 1);
             size_t colon = inner.find(':');
             std::string_view idx = inner.substr(0, colon);
-            std::string_view spec = colon == std::string_view::npos ? std::string_view{} : inner.substr(colon + 1);
+            std::string_view pattern = colon == std::string_view::npos ? std::string_view{} : inner.substr(colon + 1);
             size_t comma = idx.find(',');
             if (comma != std::string_view::npos) idx = idx.substr(0, comma);
             int k = 0;
@@ -100,7 +100,7 @@ std::string FormatList(std::string_view f, const std::vector<FormatArg>& args) {
                 if (d < '0' || d > '9') ok = false;
                 k = k * 10 + (d - '0');
             }
-            if (ok && k < int(args.size())) out += Apply(args[size_t(k)], spec);
+            if (ok && k < int(args.size())) out += Apply(args[size_t(k)], pattern);
             else out += f.substr(i, close - i + 1);
             i = close;
             continue;

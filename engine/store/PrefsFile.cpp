@@ -104,6 +104,8 @@ bool LooksLikeSqlite(const std::string& path, std::string& reason) {
     return false;
 }
 
+} // namespace
+
 // Built by appends: GCC 12 at -O2 reports a false -Wrestrict for "'" + std::string.
 std::string Quoted(std::string_view text) {
     std::string out;
@@ -116,10 +118,9 @@ std::string Quoted(std::string_view text) {
 
 bool Exists(const std::string& p) {
     std::error_code ec;
-    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+    return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found && !ec;
 }
 
-} // namespace
 
 bool PrefsFile::PrepareFolder(const std::string& path, std::string* error) {
     auto fail = [&](std::string text) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <string_view>
 // The file side of the preferences store: making sure its folder can be written, opening and
 // checking a database before it is trusted, and moving a damaged one out of the way.
 #include <optional>
@@ -33,5 +35,9 @@ public:
 private:
     static Opened OpenAndCheck(const std::string& path);
 };
+
+// Text and file helpers the store's two halves share.
+std::string Quoted(std::string_view text); // 'text', for log lines
+bool Exists(const std::string& path);      // any kind of file, links included
 
 } // namespace zv

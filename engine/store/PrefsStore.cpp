@@ -21,21 +21,6 @@ const char* KindName(PrefKind kind) {
     return "?";
 }
 
-// Built by appends: GCC 12 at -O2 reports a false -Wrestrict for "'" + std::string.
-std::string Quoted(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '\'';
-    out.append(text);
-    out += '\'';
-    return out;
-}
-
-bool Exists(const std::string& p) {
-    std::error_code ec;
-    return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found && !ec;
-}
-
 } // namespace
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, std::string* error) {
