@@ -422,11 +422,12 @@ class Level:
                     out.append(f"{s.name} leaves the play field ({x0:.2f}, {y0:.2f}, {x1:.2f}, {y1:.2f})")
         still = [s for s in self.shapes if not s.sweep and not s.sweep_disc]
         things = [s for s in still if s.role != "target"]
-        touching = {(s.name, t.name) for s in things for t in things if s is not t and shape_distance(s, t) <= 0}
+        touching = {(s.name, t.name) for s in things for t in things
+                    if s is not t and shape_distance(s, t) < CLOSED_GAP}
         for i, s in enumerate(things):
             for t in things[i + 1:]:
                 d = shape_distance(s, t)
-                # A third thing touching both fills the space between them.
+                # A third thing touching both (or closer than a palm) fills the space between them.
                 bridged = any((s.name, r.name) in touching and (t.name, r.name) in touching for r in things)
                 if CLOSED_GAP <= d < MIN_GAP - 1e-6 and not bridged:
                     out.append(f"gap of {d:.2f} between {s.name} and {t.name}")

@@ -16,6 +16,7 @@ HAND = (-0.558, -7.345)
 EDGE = 5.6          # walls of planks and logs run just past the screen edge, so nothing slips round them
 TARGET_Y = (4.0, 5.0)
 MAX_THINGS = 12     # colliders besides the target: a wall's planks count one each
+HEAD_Y = -5.0       # the hero's head reaches up to about here: nothing is set lower
 
 # The win screen's line per level: EndGame/Level<N> (the vocabularies hold the translations).
 WIN_LINES = [
@@ -239,12 +240,12 @@ def band_heights(count, rng):
         return [round(rng.uniform(-1.6, 0.6), 2)]
     if count == 2:
         return [round(rng.uniform(-4.2, -3.4), 2), round(rng.uniform(0.0, 1.4), 2)]
-    return [round(rng.uniform(-5.2, -5.0), 2), round(rng.uniform(-2.1, -1.7), 2), round(rng.uniform(1.0, 1.4), 2)]
+    return [round(rng.uniform(-4.2, -4.0), 2), round(rng.uniform(-1.1, -0.9), 2), round(rng.uniform(1.9, 2.1), 2)]
 
 
 def patrol_heights(rng):
     """A low wall, then a high one with a saw running below its gap."""
-    return [round(rng.uniform(-4.6, -4.2), 2), round(rng.uniform(1.4, 1.8), 2)]
+    return [round(rng.uniform(-4.2, -3.8), 2), round(rng.uniform(1.4, 1.8), 2)]
 
 
 def hazard_run(p):
@@ -289,6 +290,8 @@ def fam_wrap(p, intro=False):
     then one side of the slot shut, so only one way round leads in."""
     d = p.d
     th = THEMES[p.theme]
+    if not intro and d > 0.5 and p.rng.random() < 0.35:
+        return wrap_pocket(p)
     count = 1 if intro else min(3, 1 + int(d * 3 + p.rng.random()))
     # Crates stack into a tidy block; outdoors a lone piece is a rock.
     block = "rock" if count == 1 and "rock" in th["solids"] else "crate"
@@ -303,12 +306,12 @@ def fam_wrap(p, intro=False):
     place_target(p, cx + round(p.rng.uniform(-0.2, 0.2), 2), ty, kind)
     # Lower walls come first on the route.
     if not intro and d > 0.45:
-        y = round(p.rng.uniform(-4.4, -3.4), 2)
+        y = round(p.rng.uniform(-4.2, -3.4), 2)
         g = gap_width(p)
         gx = gap_x(p, y, g + HAZARD_KEEP, straight_x(p.target, y))
         if gx is None:
             raise Retry("no room for the low gap")
-        wall_band(p, y, g, gx, th["wall"])
+        wall_band(p, y, g, gx, th["wall"], **low_wall_hazards(p, y))
     solid_block(p, cx, by, count, block)
     # The hand comes round the side with more room.
     s = 1 if cx < 0 else -1
@@ -323,6 +326,41 @@ def fam_wrap(p, intro=False):
         p.route += [(side_x, by - 1.2), (side_x, ty)]
     else:
         p.route += [(side_x, by - 1.2), (side_x, by + 1.6)]
+    finish_route(p)
+    return kind
+
+
+def low_wall_hazards(p, y):
+    """Later on, a low wall under a puzzle also has hazards where the straight drag crosses it."""
+    pool = THEMES[p.theme]["freeze"] + THEMES[p.theme]["back"]
+    if p.d > 0.6 and pool and p.rng.random() < 0.6:
+        return {"hazards": [(p.pick(pool), straight_x(p.target, y))], "run": hazard_run(p)}
+    return {}
+
+
+def wrap_pocket(p):
+    """The target sits in a cup of crates open at the top: round the side, over the rim, down in."""
+    th = THEMES[p.theme]
+    cx = round(p.rng.uniform(-0.4, 0.4), 2)
+    by = round(p.rng.uniform(0.4, 1.8), 2)
+    kind = p.pick(th["targets"])
+    t_h = TARGETS[kind][1][1]
+    place_target(p, cx, by + 0.7 + 0.25 + t_h / 2, kind)
+    if p.rng.random() < 0.7:
+        y = round(p.rng.uniform(-4.2, -3.4), 2)
+        g = gap_width(p)
+        gx = gap_x(p, y, g + HAZARD_KEEP, straight_x(p.target, y))
+        if gx is None:
+            raise Retry("no room for the low gap")
+        wall_band(p, y, g, gx, th["wall"], **low_wall_hazards(p, y))
+    for x in (-0.7, 0.7):
+        p.lv.add_solid("crate", cx + x, by)
+    for x in (-2.1, 2.1):
+        for dy in (0.0, 1.4):
+            p.lv.add_solid("crate", cx + x, by + dy)
+    s = p.side()
+    rim = by + 2.1
+    p.route += [(cx + s * 3.6, by - 1.2), (cx + s * 3.6, rim + 0.9), (cx, rim + 0.9)]
     finish_route(p)
     return kind
 
@@ -464,7 +502,7 @@ def fam_guarded(p, intro=False):
     d = p.d
     th = THEMES[p.theme]
     shark = p.theme == "beach"
-    yw = round(p.rng.uniform(-1.4, 0.2), 2)
+    yw = round(p.rng.uniform(-0.8, 0.4), 2)
     reach = round(1.5 + 0.5 * min(1.0, d * 2) + p.rng.uniform(-0.1, 0.1), 2)
     edge = reach + (0.65 if shark else 0.7)          # the sweep is x in +-edge
     s = p.side()
@@ -480,7 +518,7 @@ def fam_guarded(p, intro=False):
     gx = s * round(edge + 0.4 + g / 2, 2)
     # An optional low wall first (its gap anywhere off the straight line), then the channel.
     if not intro and d > 0.4:
-        y = round(p.rng.uniform(-5.2, -4.6), 2)
+        y = round(p.rng.uniform(-4.4, -4.0), 2)
         hazards = []
         pool = th["freeze"] + th["back"]
         if pool and p.rng.random() < 0.6:
@@ -594,9 +632,12 @@ def build(number, rng):
             last_problem = str(e)
             continue
         problems = p.lv.problems()
-        things = len([sh for sh in p.lv.shapes if sh.role != "target"])
-        if things > MAX_THINGS:
-            problems.append(f"{things} things in the field")
+        things = [sh for sh in p.lv.shapes if sh.role != "target"]
+        if len(things) > MAX_THINGS:
+            problems.append(f"{len(things)} things in the field")
+        low = [sh.name for sh in things if sh.bounds()[1] < HEAD_Y]
+        if low:
+            problems.append(f"{low[0]} is down on the hero's head")
         if problems:
             last_problem = problems[0]
             continue
