@@ -131,7 +131,7 @@ def wall_band(p, y, width, gx, material, hazards=(), beside=None, run=1, block=N
     def put(kind, x):
         w, h = SIZES[kind]
         x0, x1 = x - w / 2, x + w / 2
-        if x1 > lo - 0.05 and x0 < hi + 0.05:
+        if x1 > lo + 1e-6 and x0 < hi - 1e-6:
             return False
         if x0 < -level.PLAY_X or x1 > level.PLAY_X:
             return False
@@ -150,7 +150,7 @@ def wall_band(p, y, width, gx, material, hazards=(), beside=None, run=1, block=N
                 count += 1
     if beside:
         w = SIZES[beside][0]
-        bx = (hi + w / 2 + 0.01) if gx < 0 else (lo - w / 2 - 0.01)
+        bx = (hi + w / 2) if gx < 0 else (lo - w / 2)
         put(beside, bx)
     for kind, _ in placed:
         thick = max(thick, SIZES[kind][1])
@@ -176,14 +176,18 @@ def wall_band(p, y, width, gx, material, hazards=(), beside=None, run=1, block=N
     return half
 
 
-def patrol_band(p, y, speed, x_lo=-3.6, x_hi=3.6):
-    """A saw sliding back and forth at y (no body: only the hand can touch it, so time the crossing)."""
+def patrol_band(p, y, speed, x_lo=-3.6, x_hi=3.6, saws=1):
+    """Saws sliding back and forth at y (no body: only the hand can touch them, so time the crossing).
+    A second saw starts at the far end going the other way: they pass each other mid-run."""
     start = p.rng.uniform(x_lo, x_hi)
-    saw = p.lv.add_obstacle("saw", start, y)
     a, b = (x_lo, y), (x_hi, y)
     if p.rng.random() < 0.5:
         a, b = b, a
+    saw = p.lv.add_obstacle("saw", start, y)
     p.lv.add_mover(saw, a, b, speed)
+    if saws > 1:
+        saw2 = p.lv.add_obstacle("saw", b[0], y)
+        p.lv.add_mover(saw2, b, a, speed)
     return 0.7
 
 
@@ -412,14 +416,18 @@ def fam_walls(p, intro=False):
     d = p.d
     th = THEMES[p.theme]
     place_target(p, *target_spot(p))
-    count = 1 if intro or d < 0.25 else (2 if d < 0.7 or p.rng.random() < 0.5 else 3)
+    count = 1 if intro or d < 0.2 else (2 if d < 0.55 or p.rng.random() < 0.4 else 3)
     ys = band_heights(count, p.rng)
     g = 2.8 if intro else gap_width(p)
-    gaps = alternate_gaps(p, ys, g)
+    gaps = alternate_gaps(p, ys, g, keep=0.6)
     if gaps is None:
         raise Retry("no room for the gaps")
-    for y, gx in zip(ys, gaps):
-        wall_band(p, y, g, gx, th["wall"], block=None if intro else maybe_block(p))
+    # Later, one gap has a hazard standing right beside it: a tight pass.
+    tight = p.rng.randrange(count) if d > 0.6 and p.rng.random() < 0.6 else -1
+    pool = th["freeze"] + th["back"]
+    for i, (y, gx) in enumerate(zip(ys, gaps)):
+        beside = p.pick(pool) if i == tight else None
+        wall_band(p, y, g, gx, th["wall"], block=None if intro else maybe_block(p), beside=beside)
     finish_route(p)
 
 
@@ -451,9 +459,10 @@ def fam_patrol(p, intro=False):
         if i == len(ys) - 1:
             # The saw runs 1.8 below the top wall, across its gap.
             py = y - 0.18 - 1.8 - 0.7
-            patrol_band(p, py, speed, max(-3.6, gx - 2.6), min(3.6, gx + 2.6))
+            saws = 2 if d > 0.6 and p.rng.random() < 0.6 else 1
+            patrol_band(p, py, speed, max(-3.6, gx - 2.6), min(3.6, gx + 2.6), saws=saws)
             p.route.append((gx, py - 1.2))
-        wall_band(p, y, g, gx, th["wall"])
+        wall_band(p, y, g, gx, th["wall"], block=maybe_block(p))
     finish_route(p)
 
 
