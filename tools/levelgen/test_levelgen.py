@@ -4,6 +4,7 @@
 """
 
 import contextlib
+import hashlib
 import io
 import json
 import math
@@ -60,9 +61,45 @@ class Determinism(unittest.TestCase):
             # The kept variant is what was written.
             self.assertEqual(first[41].decode(), levelgen.build(0, 41, 3).dumps())
 
+    def test_verify_keeps_the_first_variant_the_bot_wins(self):
+        # A stand-in bot that wins a level when its file's digest starts with a low digit (about half).
+        with tempfile.TemporaryDirectory() as tmp:
+            bot = os.path.join(tmp, "fakebot")
+            with open(bot, "w") as f:
+                f.write(FAKE_BOT)
+            os.chmod(bot, 0o755)
+            seeds = os.path.join(tmp, "seeds.json")
+            status = quiet_main(["--mode", "0", "--levels", "40-49", "--assets", tmp, "--seeds", seeds, "--verify", bot])
+            kept = levelgen.load_variants(seeds).get(0, {})
+            self.assertTrue(kept, "some level needed another variant")
+            for n in range(40, 50):
+                with self.subTest(level=n):
+                    data = read(levelgen.level_path(tmp, 0, n))
+                    self.assertEqual(data.decode(), levelgen.build(0, n, kept.get(n, 0)).dumps())
+                    if status == 0:
+                        self.assertTrue(fake_wins(data))
+                    for k in range(kept.get(n, 0)):
+                        self.assertFalse(fake_wins(levelgen.build(0, n, k).dumps().encode()), "an earlier variant won")
+
     def test_hand_made_levels_are_refused(self):
         with self.assertRaises(SystemExit):
             quiet_main(["--mode", "0", "--levels", "30-31", "--assets", tempfile.gettempdir()])
+
+
+FAKE_BOT = """#!/usr/bin/env python3
+import hashlib, os, sys
+args = sys.argv
+mode = int(args[args.index("--mode") + 1])
+a, b = map(int, args[args.index("--levels") + 1].split("-"))
+for n in range(a, b + 1):
+    path = os.path.join(os.environ["ZAVUZ_ASSETS"], "Mode%d" % mode, "Level %d.json" % n)
+    won = hashlib.sha1(open(path, "rb").read()).hexdigest()[0] in "01234567"
+    print("Mode%d Level %d: %s" % (mode, n, "won in 1 try, 4.0 s of game time" if won else "not won in 6 tries"))
+"""
+
+
+def fake_wins(data):
+    return hashlib.sha1(data).hexdigest()[0] in "01234567"
 
 
 class Checks(unittest.TestCase):
