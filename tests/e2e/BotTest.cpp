@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -52,6 +53,29 @@ TEST(SolverBot, TheStraightDragIsReportedAsLostOrStuck) {
     EXPECT_NE(r.output.find("Mode0 Level 1: straight drag won\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Mode0 Level 2: straight drag stuck\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("straight drag: 1 won, 1 lost or stuck\n"), std::string::npos) << r.output;
+}
+
+// A generated level must be a real puzzle: for at least half of them the obvious drag fails.
+TEST(SolverBot, TheStraightDragFailsOnAtLeastHalfOfTheGeneratedLevels) {
+    struct Range {
+        int mode, from, to;
+    } ranges[] = {{0, 31, 275}, {1, 1, 70}, {2, 1, 70}, {3, 1, 60}};
+    int won = 0, failed = 0;
+    for (const Range& g : ranges) {
+        std::string dir = e2e::TempDir("bot-straight-" + std::to_string(g.mode));
+        auto r = e2e::Run(Bot("--straight --mode " + std::to_string(g.mode) + " --levels " + std::to_string(g.from) +
+                                  "-" + std::to_string(g.to),
+                              dir));
+        ASSERT_EQ(r.status, 0) << r.output;
+        size_t at = r.output.find("straight drag: ");
+        ASSERT_NE(at, std::string::npos) << r.output;
+        int w = 0, f = 0;
+        ASSERT_EQ(std::sscanf(r.output.c_str() + at, "straight drag: %d won, %d lost or stuck", &w, &f), 2);
+        EXPECT_EQ(w + f, g.to - g.from + 1) << "Mode" << g.mode << ": every level played";
+        won += w;
+        failed += f;
+    }
+    EXPECT_GE(failed, won) << failed << " lost or stuck, " << won << " won by the straight drag";
 }
 
 } // namespace
