@@ -174,17 +174,25 @@ class Mode0Catalogue(unittest.TestCase):
 
     def test_the_straight_drag_runs_into_something(self):
         # From the hand to where the target starts, the straight line meets a solid or an obstacle.
-        hx, hy = mode0.HAND
         blocked = 0
         for n, lv in self.levels.items():
             tgt = next(s for s in lv.shapes if s.role == "target")
-            line = level.Shape("probe", "line", "line", (hx + tgt.x) / 2, (hy + tgt.y) / 2,
-                               hw=((tgt.x - hx) ** 2 + (tgt.y - hy) ** 2) ** 0.5 / 2, hh=0.01,
-                               angle=_degrees(tgt.x - hx, tgt.y - hy))
+            line = _segment(mode0.HAND, (tgt.x, tgt.y))
             things = [s for s in lv.shapes if s.role != "target" and not s.sweep]
             if any(level.shape_distance(line, s) == 0 for s in things):
                 blocked += 1
         self.assertGreaterEqual(blocked, len(self.levels) * 0.9)
+
+    def test_the_hint_keeps_the_palm_clear_of_everything_still(self):
+        for n, lv in self.levels.items():
+            pts = lv.hint_points or lv.tutorial
+            things = [s for s in lv.shapes if s.role != "target" and not s.sweep]
+            with self.subTest(level=n):
+                self.assertGreaterEqual(len(pts), 2)
+                self.assertLess(math.dist(pts[0], mode0.HAND), 0.5, "the hint starts at the hand")
+                for a, b in zip(pts, pts[1:]):
+                    seg = _segment(a, b)
+                    self.assertGreaterEqual(min(level.shape_distance(seg, s) for s in things), 0.5, (a, b))
 
     def test_families_take_turns_and_each_starts_easy(self):
         fams = [mode0.family_of(n) for n in MODE0]
@@ -208,8 +216,11 @@ class Mode0Catalogue(unittest.TestCase):
         self.assertEqual(len(set(lines)), len(mode0.WIN_LINES))
 
 
-def _degrees(dx, dy):
-    return math.degrees(math.atan2(dy, dx))
+def _segment(a, b):
+    """A line from a to b as a very thin box, for the shape distances."""
+    (ax, ay), (bx, by) = a, b
+    return level.Shape("probe", "line", "line", (ax + bx) / 2, (ay + by) / 2, hw=math.dist(a, b) / 2, hh=0.001,
+                       angle=math.degrees(math.atan2(by - ay, bx - ax)))
 
 
 if __name__ == "__main__":
