@@ -16,7 +16,7 @@ HAND = (-0.558, -7.345)
 EDGE = 5.6          # walls of planks and logs run just past the screen edge, so nothing slips round them
 TARGET_Y = (4.0, 5.0)
 MAX_THINGS = 12     # colliders besides the target: a wall's planks count one each
-HEAD_Y = -5.0       # the hero's head reaches up to about here: nothing is set lower
+HEAD_Y = -4.6       # the hero's hair reaches up to about -5: nothing is set lower than this
 
 # The win screen's line per level: EndGame/Level<N> (the vocabularies hold the translations).
 WIN_LINES = [
@@ -243,13 +243,13 @@ def band_heights(count, rng):
     if count == 1:
         return [round(rng.uniform(-1.6, 0.6), 2)]
     if count == 2:
-        return [round(rng.uniform(-4.2, -3.4), 2), round(rng.uniform(0.0, 1.4), 2)]
-    return [round(rng.uniform(-4.2, -4.0), 2), round(rng.uniform(-1.1, -0.9), 2), round(rng.uniform(1.9, 2.1), 2)]
+        return [round(rng.uniform(-3.8, -3.2), 2), round(rng.uniform(0.4, 1.6), 2)]
+    return [round(rng.uniform(-3.8, -3.6), 2), round(rng.uniform(-0.8, -0.6), 2), round(rng.uniform(2.1, 2.3), 2)]
 
 
 def patrol_heights(rng):
     """A low wall, then a high one with a saw running below its gap."""
-    return [round(rng.uniform(-4.2, -3.8), 2), round(rng.uniform(1.4, 1.8), 2)]
+    return [round(rng.uniform(-3.8, -3.4), 2), round(rng.uniform(1.8, 2.2), 2)]
 
 
 def hazard_run(p):
@@ -310,7 +310,7 @@ def fam_wrap(p, intro=False):
     place_target(p, cx + round(p.rng.uniform(-0.2, 0.2), 2), ty, kind)
     # Lower walls come first on the route.
     if not intro and d > 0.45:
-        y = round(p.rng.uniform(-4.2, -3.4), 2)
+        y = round(p.rng.uniform(-3.8, -3.2), 2)
         g = gap_width(p)
         gx = gap_x(p, y, g + HAZARD_KEEP, straight_x(p.target, y))
         if gx is None:
@@ -351,7 +351,7 @@ def wrap_pocket(p):
     t_h = TARGETS[kind][1][1]
     place_target(p, cx, by + 0.7 + 0.25 + t_h / 2, kind)
     if p.rng.random() < 0.7:
-        y = round(p.rng.uniform(-4.2, -3.4), 2)
+        y = round(p.rng.uniform(-3.8, -3.2), 2)
         g = gap_width(p)
         gx = gap_x(p, y, g + HAZARD_KEEP, straight_x(p.target, y))
         if gx is None:
@@ -511,7 +511,7 @@ def fam_guarded(p, intro=False):
     d = p.d
     th = THEMES[p.theme]
     shark = p.theme == "beach"
-    yw = round(p.rng.uniform(-0.8, 0.4), 2)
+    yw = round(p.rng.uniform(-0.4, 0.5), 2)
     reach = round(1.5 + 0.5 * min(1.0, d * 2) + p.rng.uniform(-0.1, 0.1), 2)
     edge = reach + (0.65 if shark else 0.7)          # the sweep is x in +-edge
     s = p.side()
@@ -527,7 +527,7 @@ def fam_guarded(p, intro=False):
     gx = s * round(edge + 0.4 + g / 2, 2)
     # An optional low wall first (its gap anywhere off the straight line), then the channel.
     if not intro and d > 0.4:
-        y = round(p.rng.uniform(-4.4, -4.0), 2)
+        y = round(p.rng.uniform(-3.9, -3.8), 2)
         hazards = []
         pool = th["freeze"] + th["back"]
         if pool and p.rng.random() < 0.6:
