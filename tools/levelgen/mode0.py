@@ -221,6 +221,10 @@ def fam_moving_target(p, intro=False):
     gaps = alternate_gaps(p, ys, g)
     if gaps is None:
         raise Retry("no room for the gaps")
+    # Wherever the target is on its run, one wall's gap is off the straight drag to it.
+    if not any(all(abs(gx - straight_x((tx, ty), y)) >= g / 2 + 0.6 for tx in (-span, 0.0, span))
+               for y, gx in zip(ys, gaps)):
+        raise Retry("a straight line to the moving target through every gap")
     pool = th["freeze"] + th["back"]
     for y, gx in zip(ys, gaps):
         hazards = []
