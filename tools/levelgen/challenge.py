@@ -130,11 +130,18 @@ class ChallengeLevel(Level):
             yc = y0 + (i + 0.5) * LANE_HEIGHT
             centres.append(yc)
             # The top lane's dashed line would sit on the kerb: the kerb covers it.
-            self.add_decor("road_lane", 0.0, yc, order=-3, name=self.unique_name(f"{name}Lane"))
+            self.add_decor("road_lane", 0.0, yc, order=-3, name=self._free(f"{name}Lane"))
         top = y0 + lanes * LANE_HEIGHT
-        self.add_decor("kerb", 0.0, y0, order=-2, name=self.unique_name(f"{name}Kerb"))
-        self.add_decor("kerb", 0.0, top, order=-2, name=self.unique_name(f"{name}Kerb"))
+        self.add_decor("kerb", 0.0, y0, order=-2, name=self._free(f"{name}Kerb"))
+        self.add_decor("kerb", 0.0, top, order=-2, name=self._free(f"{name}Kerb"))
         return centres
+
+    def _free(self, base):
+        """A name not taken yet (not claimed: the add_* call claims it)."""
+        name, i = base, 2
+        while name in self._names:
+            name, i = f"{base}{i}", i + 1
+        return name
 
     def add_traffic(self, lane_y, kinds, rightward, speed, phase):
         """Cars following each other along a lane: each drives off one side of the screen and comes

@@ -129,7 +129,7 @@ def _row(lv, rng, number, y, gx, gap):
     for lo, hi, toward in ((-EDGE, g0, 1), (g1, EDGE, -1)):
         edge = hi if toward == 1 else lo  # the end beside the gap
         far = lo if toward == 1 else hi
-        if number >= 12 and abs(edge - far) > SNAKE_W + 0.8 and rng.random() < 0.8:
+        if number >= 12 and abs(edge - far) > SNAKE_W + 0.8 and rng.random() < 0.9:
             sx = edge - toward * SNAKE_W / 2
             lv.add_obstacle(rng.choice(("snake_green", "snake_purple")), sx, y, flip=toward == -1)
             edge = edge - toward * SNAKE_W
