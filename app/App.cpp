@@ -16,6 +16,7 @@
 #include "engine/ui/RenderUiPainter.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/bot/BotDriver.h"
 #include "game/flow/LaunchOptions.h"
 
 #include <SDL.h>
@@ -179,6 +180,17 @@ int App::Run() {
 
     bool loaded = o.scene.empty() ? m.world->Scenes().Load(0) : m.world->Scenes().LoadByName(o.scene);
     if (!loaded) return m.Fail("the first scene could not be loaded (see the log: " + DataFolder::Path("zavuz.log") + ")");
+    if (o.bot) {
+        // The bot's lines are the run's output; the game's own log goes to the log file.
+        Log::SetEchoInfo(false);
+        BotRunOptions bot;
+        bot.mode = static_cast<GameMode>(o.mode.value_or(0));
+        bot.from = o.levelsFrom.value_or(o.level.value_or(1));
+        bot.to = o.levelsTo.value_or(bot.from);
+        bot.straightOnly = o.straight;
+        bot.solutionsDir = o.writeSolutions;
+        BotDriver::Start(*m.world, bot);
+    }
 
     // Headless runs end by --seconds; a hard stop on the unscaled clock keeps a frozen game from
     // running forever.

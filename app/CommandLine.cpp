@@ -26,6 +26,7 @@ const char* CommandLine::Usage() {
            "  --bot                 the solver plays the started level(s)\n"
            "  --levels A-B          with --bot: play each level of the range in turn\n"
            "  --write-solutions DIR with --bot: store each winning drag as a script\n"
+           "  --straight            with --bot: only try the straight drag (level designers)\n"
            "  --seconds S           quit after S seconds of game time\n"
            "  --capture FILE        save a PNG of the last frame before quitting\n"
            "  --script FILE         feed the touches of a script file\n"
@@ -58,6 +59,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         if (a == "--help" || a == "-h") help = true;
         else if (a == "--headless") headless = true;
         else if (a == "--bot") bot = true;
+        else if (a == "--straight") straight = true;
         else if (a == "--data-dir") { if (!value(dataDir)) return false; }
         else if (a == "--capture") { if (!value(capture)) return false; }
         else if (a == "--script") { if (!value(script)) return false; }
@@ -108,6 +110,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     }
     if (levelsFrom && !bot) {
         error = "--levels works with --bot";
+        return false;
+    }
+    if (bot && !level && !levelsFrom) {
+        error = "--bot needs a level: --level N or --levels A-B";
+        return false;
+    }
+    if (straight && !bot) {
+        error = "--straight works with --bot";
         return false;
     }
     if (!writeSolutions.empty() && !bot) {

@@ -9,6 +9,7 @@ struct CommandLine {
     std::string dataDir;
     std::optional<int> mode, level, levelsFrom, levelsTo, adsState;
     bool bot = false;
+    bool straight = false; // with --bot: only the straight drag
     std::optional<double> seconds;
     std::string capture;
     std::string script;

@@ -83,6 +83,9 @@ public:
     void LowMemory();
     void SetFrameClock(std::unique_ptr<IFrameClock> clock);
     void RequestQuit() { quitRequested_ = true; }
+    // Drops the part of a physics step gathered so far: the next step comes a full step from now.
+    // A level starting on the same phase every time plays the same input the same way.
+    void ResetPhysicsPhase() { accumulator_ = 0; }
     // True on the virtual clock: background loads finish in the frame after they start.
     bool DeterministicLoads() const { return deterministicLoads_; }
     bool QuitRequested() const { return quitRequested_; }

@@ -60,9 +60,12 @@ void GameController::SetUp(int level, GameMode mode, bool /*isFromMenu*/, bool /
     }
     if (auto* sound = SoundManager::Instance()) sound->PlayMusic(SFX::theme, 0.5f);
     FireBaseManager::LogEvent("LEVEL_" + std::to_string(int(mode)) + "_" + Lv(level));
-    // Scripted touches count from the start of the level.
+    // Every attempt starts on a fresh physics step, so recorded touches replay it exactly, and
+    // scripted touches count from the start of the level.
+    GetWorld().ResetPhysicsPhase();
+    levelStartTime = zv::Time::SinceStart();
     if (auto* s = zv::TouchScript::Active()) {
-        s->SetOrigin(zv::Time::SinceStart());
+        s->SetOrigin(levelStartTime);
         s->Rewind();
     }
 }
@@ -70,6 +73,7 @@ void GameController::SetUp(int level, GameMode mode, bool /*isFromMenu*/, bool /
 bool GameController::PrepareLevel(int level, GameMode mode) {
     Clear();
     isLevelDone = false;
+    outcome = Outcome::None;
     currentLevel = level;
     currentEarnedCoin = 0;
     currentMode = mode;
@@ -133,6 +137,7 @@ void GameController::FinishLevel() {
     FireBaseManager::LogEvent("LEVEL_WIN_" + lv);
     FireBaseManager::LogEvent("LEVEL_WIN_MODE_" + ModeName(currentMode) + "_LV_" + lv);
     isLevelDone = true;
+    outcome = Outcome::Won;
 
     const int level = currentLevel;
     const GameMode mode = currentMode;
@@ -178,6 +183,7 @@ zv::Seq GameController::DoShowWin() {
 void GameController::GameOver() {
     if (isLevelDone) return;
     isLevelDone = true;
+    outcome = Outcome::Lost;
     FireBaseManager::LogEvent("LEVEL_FAIL_" + Lv(currentLevel));
     StartSequence(DoShowLose());
     Invoke("ShowAdsInter", timeDelayShowInter);

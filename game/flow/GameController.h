@@ -31,6 +31,11 @@ public:
     std::vector<int> targetStarList;
     float timeHousePaint = 0;
     bool isRetry = false;
+    // How the attempt being played ended so far, and when it was set up (game time): the solver
+    // bot and tests read them.
+    enum class Outcome { None, Won, Lost };
+    Outcome outcome = Outcome::None;
+    double levelStartTime = 0;
     // The shuffled random-play pool and what is left of it in this pass.
     std::vector<int> randomArray;
     std::vector<int> randomListLevel;
