@@ -162,9 +162,12 @@ class ChallengeLevel(Level):
         return names
 
     def set_route(self, points):
-        """The intended way from the hand to the target: checked by route_problems, shown as the hint."""
+        """The intended way from the hand to the target: checked by route_problems, shown as the hint.
+        A mode's first level also shows it as the tutorial's drag."""
         self.route = [(float(x), float(y)) for x, y in points]
         self.set_hint_path(self.route)
+        if self.number == 1:
+            self.set_tutorial(self.route)
 
     def check(self):
         """Level.problems() without the traffic that drives off screen on purpose, plus the route's
@@ -201,6 +204,11 @@ def _segment_shape(a, b):
     angle = math.degrees(math.atan2(by - ay, bx - ax))
     return Shape("probe", "route", "route", (ax + bx) / 2, (ay + by) / 2, hw=length / 2 + 1e-3, hh=1e-3,
                  angle=angle)
+
+
+def clamp_speed(speed):
+    """Moving hazards keep to 1-3 units a second."""
+    return max(1.0, min(3.0, speed))
 
 
 def lerp(a, b, t):

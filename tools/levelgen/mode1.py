@@ -10,7 +10,7 @@ Difficulty rises with the number: a lone snake to go round, then rows, narrower 
 moves along the top.
 """
 
-from challenge import ChallengeLevel, _segment_shape, difficulty, lerp
+from challenge import ChallengeLevel, _segment_shape, clamp_speed, difficulty, lerp
 from level import Shape, shape_distance
 
 COUNT = 70
@@ -79,18 +79,28 @@ def _field(lv, rng, number, d, hand):
     side = rng.choice((-1, 1))
     route = [hand]
     speed = lerp(1.0, 2.6, d) * rng.uniform(0.9, 1.1)
+    below = None  # the gap of a row right under the current slot
     for kind, y in zip(plan, ys):
         if kind == "row":
             gap = lerp(2.8, 1.9, d) + rng.uniform(0.0, 0.3)
             gx = side * rng.uniform(1.2, 4.7 - gap / 2)
-            _row(lv, rng, number, y, gx, gap)
             h = SNAKE_H / 2 + 0.5
+            if below is not None and plan == ["row", "row"] and number >= 10:
+                _corridor_guard(lv, rng, route, route[-1], (gx, y - h))
+            _row(lv, rng, number, y, gx, gap)
             route += [(gx, y - h), (gx, y + h)]
             side = -side
+            below = gx
         else:
-            s = lv.add_obstacle("slither", rng.uniform(-2.0, 2.0), y)
-            lv.add_mover(s, (-3.6, y), (3.6, y), speed, loop=True, flip=True)
+            a, b = -3.6, 3.6
+            if below is not None and number >= 36:
+                # A snake patrolling right over the gap under it: wait in the gap for it to pass.
+                c = max(-1.4, min(1.4, below))
+                a, b = c - 2.2, c + 2.2
+            s = lv.add_obstacle("slither", rng.uniform(a + 0.5, b - 0.5), y)
+            lv.add_mover(s, (a, y), (b, y), clamp_speed(speed), loop=True, flip=True)
             speed *= rng.uniform(0.85, 1.15)
+            below = None
     target = lv.add_target(rng.choice(TARGETS), tx, TOP_Y)
     if shelf:
         # A log under the fruit: the straight drag sticks to it, the way in wraps its end.
@@ -109,6 +119,15 @@ def _field(lv, rng, number, d, hand):
     return shelf or not _straight_open(lv, hand, (tx, TOP_Y))
 
 
+def _corridor_guard(lv, rng, route, a, b):
+    """A still snake halfway between two gaps, so the way bends round it (on the side with room)."""
+    mx, my = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
+    off = rng.uniform(-0.3, 0.3)
+    lv.add_obstacle(rng.choice(("snake_green", "snake_purple")), mx + off, my)
+    go = -1 if mx + off > 0 else 1
+    route.append((mx + off + go * 2.1, my))
+
+
 def _plan(rng, number):
     """The field from the bottom up: "row" and "lane" slots."""
     if number < 16:
@@ -119,7 +138,7 @@ def _plan(rng, number):
         return rng.choice((["row", "lane", "row"], ["row", "row", "lane"], ["lane", "row", "lane"],
                            ["row", "lane"]))
     return rng.choice((["row", "lane", "row"], ["lane", "row", "lane"], ["row", "lane", "lane"],
-                       ["lane", "row", "row"]))
+                       ["lane", "row", "row"], ["row", "row"]))
 
 
 def _row(lv, rng, number, y, gx, gap):

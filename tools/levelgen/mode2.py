@@ -13,7 +13,7 @@ then two, two roads with a median, denser and faster traffic, vans, parked cars 
 
 import math
 
-from challenge import CAR_LENGTH, LANE_HEIGHT, ChallengeLevel, difficulty, lerp
+from challenge import CAR_LENGTH, LANE_HEIGHT, ChallengeLevel, clamp_speed, difficulty, lerp
 
 COUNT = 70
 FLAG_Y = 4.9
@@ -75,7 +75,7 @@ def _attempt(number, rng):
         centres = lv.add_road(y, lanes)
         for yc in centres:
             kinds = _cars(rng, number, gap)
-            lv.add_traffic(yc, kinds, direction, speed * rng.uniform(0.85, 1.15), rng.random())
+            lv.add_traffic(yc, kinds, direction, clamp_speed(speed * rng.uniform(0.85, 1.15)), rng.random())
             direction = not direction
         bottom, y = y, y + lanes * LANE_HEIGHT
         # Where the hand crosses this road: away from the median's blocker below/above it.
@@ -140,26 +140,26 @@ def _cars(rng, number, gap):
 def _median_blocker(lv, rng, number, x, y, side):
     """On the median where the straight drag crosses it: a parked car or a barrier. From level 35 a
     second parked car narrows the median on the far side, so the hand cannot stroll along it."""
+    # Parked cars stand nose to the kerb, so they never read as traffic.
     if rng.random() < 0.5:
         lv.add_solid("barrier", x, y)
     else:
-        lv.add_solid(rng.choice(PARKED), x, y, angle=90)
+        lv.add_solid(rng.choice(PARKED), x, y, angle=rng.choice((0, 180)))
     if number >= 35 and rng.random() < 0.6:
         x2 = x - side * 2.6
         if abs(x2) < 4.2:
-            lv.add_solid(rng.choice(PARKED), x2, y, angle=90)
+            lv.add_solid(rng.choice(PARKED), x2, y, angle=rng.choice((0, 180)))
 
 
 def _far_blocker(lv, rng, x, y):
-    """A barrier (or two cones either side of a parked car) between the road and the flag; returns its
-    half width."""
+    """A barrier (sometimes with a cone at each end) between the road and the flag; returns its half
+    width."""
+    lv.add_solid("barrier", x, y)
     if rng.random() < 0.6:
-        lv.add_solid("barrier", x, y)
         return 1.1
-    lv.add_solid(rng.choice(PARKED), x, y, angle=90)
-    lv.add_solid("cone", x - 1.05, y)
-    lv.add_solid("cone", x + 1.05, y)
-    return 1.35
+    lv.add_solid("cone", x - 1.4, y)
+    lv.add_solid("cone", x + 1.4, y)
+    return 1.7
 
 
 def _dedupe(route):

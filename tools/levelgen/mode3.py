@@ -12,7 +12,7 @@ balls, four rows.
 
 import math
 
-from challenge import ChallengeLevel, difficulty, lerp, route_problems
+from challenge import ChallengeLevel, clamp_speed, difficulty, lerp, route_problems
 
 COUNT = 60
 GOAL_Y = 4.8
@@ -79,9 +79,14 @@ def _attempt(number, rng):
                 n = math.hypot(dx, dy)
                 px, py = -dy / n, dx / n
                 s = rng.choice((-1, 1))
-                lv.add_solid("peg", mx + s * px * 0.2, my + s * py * 0.2)
+                # From level 10 it may be a still spiked ball instead: go round it wider.
+                if number >= 10 and rng.random() < 0.4:
+                    lv.add_obstacle("spike_ball", mx + s * px * 0.2, my + s * py * 0.2)
+                    route.append((mx - s * px * 1.3, my - s * py * 1.3))
+                else:
+                    lv.add_solid("peg", mx + s * px * 0.2, my + s * py * 0.2)
+                    route.append((mx - s * px * 1.0, my - s * py * 1.0))
                 pegged.add(i)
-                route.append((mx - s * px * 1.0, my - s * py * 1.0))
     route.append((tx, GOAL_Y - 0.8))
     route = _refine(lv, route, gaps)
     if route is None:
@@ -94,7 +99,8 @@ def _attempt(number, rng):
         for c in corridors[:balls]:
             cy = (gaps[c][1] + gaps[c + 1][1]) / 2
             b = lv.add_obstacle("spike_ball", rng.uniform(-3.0, 3.0), cy)
-            lv.add_mover(b, (-4.0, cy), (4.0, cy), lerp(1.0, 2.4, d) * rng.uniform(0.9, 1.1), loop=True)
+            lv.add_mover(b, (-4.0, cy), (4.0, cy), clamp_speed(lerp(1.0, 2.4, d) * rng.uniform(0.9, 1.1)),
+                         loop=True)
     if number >= 50 and rng.random() < 0.4:
         lv.add_mover(target, (tx - 1.0, GOAL_Y), (tx + 1.0, GOAL_Y), 1.0, loop=True)
     lv.set_route(route)
