@@ -45,6 +45,9 @@ TARGETS = {
 }
 
 LANE_HEIGHT = 1.4
+# What a player can take in at phone size: the target and every solid or hazard, a peg on a bar's tip
+# being part of its bar and a lane of traffic one thing.
+MAX_THINGS = 10
 
 
 class ChallengeLevel(Level):
@@ -178,7 +181,18 @@ class ChallengeLevel(Level):
                 continue
             out.append(p)
         out += route_problems(self.shapes, self.route)
+        n = things(self.shapes)
+        if n > MAX_THINGS:
+            out.append(f"{n} things to read, more than {MAX_THINGS}")
         return out
+
+
+def things(shapes):
+    bars = [s for s in shapes if s.kind == "spike_bar"]
+    lanes = {s.sweep for s in shapes if s.kind in CAR_LENGTH and s.sweep}
+    return len(lanes) + sum(1 for s in shapes
+                            if not (s.kind == "peg" and any(level.shape_distance(s, b) == 0 for b in bars))
+                            and not (s.kind in CAR_LENGTH and s.sweep))
 
 
 def route_problems(shapes, route, hazard_clear=0.75, solid_clear=0.3):

@@ -3,11 +3,13 @@
 Pieces: coiled snakes lying still (a touch sends the hand back), snakes slithering back and forth across
 the jungle floor (MoveObject loops: wait below their lane, cross behind them), and logs and rocks the
 arm wraps round. They come as rows across the field with one gap each (alternating sides, so the arm
-wraps the row ends), slither lanes between the rows, and a snake guarding the straight line.
+wraps the row ends), slither lanes between the rows, a snake halfway between two gaps, and a log
+under the fruit where nothing else stops the straight drag.
 
-Difficulty rises with the number: a lone snake to go round, then rows, narrower gaps, a slither lane
-(level 16 brings it, slow and alone), more rows and lanes, faster snakes, and at the end fruit that
-moves along the top.
+Difficulty rises with the number: a lone snake to go round (1-5), rows of logs (6, 7), snakes beside
+the gaps (8 on), two rows, a slither lane (16 brings it, slow and alone), three slots of rows and
+lanes, narrower gaps and faster snakes, snakes patrolling right over a gap (36 on), and fruit that
+moves along the top (56 on).
 """
 
 from challenge import ChallengeLevel, _segment_shape, clamp_speed, difficulty, lerp
@@ -84,7 +86,7 @@ def _field(lv, rng, number, d, hand):
         if kind == "row":
             gap = lerp(2.8, 1.9, d) + rng.uniform(0.0, 0.3)
             gx = side * rng.uniform(1.2, 4.7 - gap / 2)
-            h = SNAKE_H / 2 + 0.5
+            h = SNAKE_H / 2 + 0.75
             if below is not None and plan == ["row", "row"] and number >= 10:
                 _corridor_guard(lv, rng, route, route[-1], (gx, y - h))
             _row(lv, rng, number, y, gx, gap)
@@ -143,12 +145,12 @@ def _plan(rng, number):
 
 def _row(lv, rng, number, y, gx, gap):
     """A wall across the field at y with one gap centred at gx: logs and rocks towards the sides,
-    snakes beside the gap once the player knows them (level 12 on)."""
+    snakes beside the gap once the player knows them (level 8 on)."""
     g0, g1 = gx - gap / 2, gx + gap / 2
     for lo, hi, toward in ((-EDGE, g0, 1), (g1, EDGE, -1)):
         edge = hi if toward == 1 else lo  # the end beside the gap
         far = lo if toward == 1 else hi
-        if number >= 12 and abs(edge - far) > SNAKE_W + 0.8 and rng.random() < 0.9:
+        if number >= 8 and abs(edge - far) > SNAKE_W + 0.8 and rng.random() < 0.9:
             sx = edge - toward * SNAKE_W / 2
             lv.add_obstacle(rng.choice(("snake_green", "snake_purple")), sx, y, flip=toward == -1)
             edge = edge - toward * SNAKE_W
