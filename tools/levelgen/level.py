@@ -182,6 +182,12 @@ def shape_distance(s, t):
     return min(_segs_dist(p[i], p[(i + 1) % 4], q[j], q[(j + 1) % 4]) for i in range(4) for j in range(4))
 
 
+def _bounds_shape(s):
+    """The axis-aligned box round a shape and all of its travel."""
+    x0, y0, x1, y1 = s.bounds()
+    return Shape(s.role, s.name, s.kind, (x0 + x1) / 2, (y0 + y1) / 2, hw=(x1 - x0) / 2, hh=(y1 - y0) / 2)
+
+
 class Level:
     """One level template. Positions are world units (x right, y up, origin mid-screen)."""
 
@@ -412,18 +418,23 @@ class Level:
                 # Long walls may run to the edge on purpose; only what the hand must reach counts.
                 if s.role == "target" or s.kind not in ("plank", "log"):
                     out.append(f"{s.name} leaves the play field ({x0:.2f}, {y0:.2f}, {x1:.2f}, {y1:.2f})")
-        still = [s for s in self.shapes if not s.sweep and not s.sweep_disc and s.role != "target"]
+        still = [s for s in self.shapes if not s.sweep and not s.sweep_disc]
         for i, s in enumerate(still):
             for t in still[i + 1:]:
                 d = shape_distance(s, t)
                 if CLOSED_GAP <= d < MIN_GAP - 1e-6:
                     out.append(f"gap of {d:.2f} between {s.name} and {t.name}")
-        hx, hy = self.arm_root
+        moving = [s for s in self.shapes if s.sweep or s.sweep_disc]
+        for m in moving:
+            box = _bounds_shape(m)
+            for t in still:
+                if m.role != "target" and t.role != "target" and shape_distance(box, t) <= 0:
+                    out.append(f"{m.name} runs into {t.name}")
+        probe = Shape("probe", "hand", "hand", self.arm_root[0], self.arm_root[1], r=0.3)
         for s in self.shapes:
-            if s.role == "obstacle" and not s.sweep:
-                probe = Shape("probe", "hand", "hand", hx, hy, r=0.3)
-                if shape_distance(s, probe) < 1.0:
-                    out.append(f"{s.name} sits on the hand's start")
+            if s.role == "obstacle":
+                if shape_distance(_bounds_shape(s), probe) < 1.0:
+                    out.append(f"{s.name} is within 1 unit of the hand's start")
         return out
 
     # ---- output ------------------------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// Every level template the game ships under assets/Mode0: it loads, it has the layout the catalogue
-// relies on, its hint has what its hint type needs, and its hand and goal line are wired.
+// Every level template the game ships under assets/Mode0 .. Mode3: it loads, it has the layout the
+// catalogue relies on, its hint has what its hint type needs, and its hand and goal line are wired.
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UiGraphic.h"
@@ -18,6 +18,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -26,18 +27,30 @@ namespace {
 
 const std::string kAssets = std::string(ZAVUZ_SOURCE_DIR) + "/assets";
 
-// The level numbers of the files "Level N.json" under assets/Mode0, in order.
-std::vector<int> ShippedLevels() {
+// How many levels each mode has.
+constexpr int kModeCounts[] = {275, 70, 70, 60};
+constexpr int kModes = int(std::size(kModeCounts));
+
+// The level numbers of the files "Level N.json" under assets/Mode<mode>, in order.
+std::vector<int> ShippedLevels(int mode) {
     std::vector<int> levels;
     std::error_code ec;
     const std::regex name(R"(Level ([1-9][0-9]*)\.json)");
-    for (const auto& entry : fs::directory_iterator(kAssets + "/Mode0", ec)) {
+    for (const auto& entry : fs::directory_iterator(kAssets + "/Mode" + std::to_string(mode), ec)) {
         std::smatch m;
         std::string file = entry.path().filename().string();
         if (std::regex_match(file, m, name)) levels.push_back(std::stoi(m[1]));
     }
     std::sort(levels.begin(), levels.end());
     return levels;
+}
+
+// (mode, level) of every shipped template.
+std::vector<std::pair<int, int>> AllShippedLevels() {
+    std::vector<std::pair<int, int>> out;
+    for (int mode = 0; mode < kModes; ++mode)
+        for (int level : ShippedLevels(mode)) out.emplace_back(mode, level);
+    return out;
 }
 
 // The English texts by ID; the vocabulary check keeps every other language's IDs the same.
@@ -66,22 +79,30 @@ struct LogErrors {
     ~LogErrors() { zv::Log::RemoveHook(hook); }
 };
 
-class ShippedLevel : public ::testing::TestWithParam<int> {
+class ShippedLevel : public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
     static void SetUpTestSuite() {
         zv::Assets::SetRoot(kAssets);
         RegisterAllTypes();
     }
-    int Level() const { return GetParam(); }
-    std::string Path() const { return "Mode0/Level " + std::to_string(Level()); }
+    int Mode() const { return GetParam().first; }
+    int Level() const { return GetParam().second; }
+    std::string Path() const { return "Mode" + std::to_string(Mode()) + "/Level " + std::to_string(Level()); }
 };
 
+// A mode's folder holds levels 1 to some number without a gap, never past the mode's count; the main
+// mode holds all of its levels.
 TEST(ShippedLevels, AreNumberedFromOneWithoutGaps) {
-    std::vector<int> levels = ShippedLevels();
-    ASSERT_FALSE(levels.empty()) << "no level templates under " << kAssets << "/Mode0";
-    for (size_t i = 0; i < levels.size(); ++i)
-        ASSERT_EQ(levels[i], int(i) + 1) << "Level " << i + 1 << " is missing: the catalogue asks for every number";
-    EXPECT_LE(levels.back(), 275) << "Mode0 has 275 levels";
+    for (int mode = 0; mode < kModes; ++mode) {
+        SCOPED_TRACE("Mode" + std::to_string(mode));
+        std::vector<int> levels = ShippedLevels(mode);
+        for (size_t i = 0; i < levels.size(); ++i)
+            ASSERT_EQ(levels[i], int(i) + 1) << "Level " << i + 1 << " is missing: the catalogue asks for every number";
+        if (!levels.empty()) {
+            EXPECT_LE(levels.back(), kModeCounts[mode]) << "past the mode's count";
+        }
+    }
+    EXPECT_EQ(ShippedLevels(0).size(), size_t(kModeCounts[0])) << "Mode0 ships every level";
 }
 
 TEST_P(ShippedLevel, LoadsWithTheLayoutTheCatalogueReliesOn) {
@@ -110,6 +131,8 @@ TEST_P(ShippedLevel, HasTheHintFieldsItsHintTypeNeeds) {
     ASSERT_NE(map, nullptr);
     switch (map->hintType) {
     case HintType::Text:
+        // Only the main mode has written hints; elsewhere a Text hint would show nothing.
+        EXPECT_EQ(Mode(), 0) << "a Text hint outside the main mode";
         EXPECT_FALSE(EnglishText("Hint/Level" + std::to_string(Level())).empty()) << "the written hint";
         break;
     case HintType::Image:
@@ -150,14 +173,16 @@ TEST_P(ShippedLevel, HasAWiredHandATargetAndAGoalLine) {
 
     const auto* goal = root->Child(0)->GetComponentInChildren<LocalizationText>(true);
     ASSERT_NE(goal, nullptr) << "the goal line";
-    EXPECT_EQ(goal->_id, "Goal/Level" + std::to_string(Level()));
+    EXPECT_EQ(goal->_id.rfind("Goal/", 0), 0u) << goal->_id << " is not a goal line";
     EXPECT_FALSE(EnglishText(goal->_id).empty()) << goal->_id << " is not in the vocabulary";
     // A drag that begins over a UI graphic is not a drag: the level's own labels must let touches through.
     for (const auto* g : root->GetComponentsInChildren<zv::UiGraphic>(true))
         EXPECT_FALSE(g->raycastTarget) << g->GetObject()->Describe() << " takes touches off the play field";
 }
 
-INSTANTIATE_TEST_SUITE_P(Mode0, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevel, ::testing::ValuesIn(AllShippedLevels()),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return "Mode" + std::to_string(info.param.first) + "_Level" + std::to_string(info.param.second);
+                         });
 
 } // namespace
