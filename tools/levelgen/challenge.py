@@ -61,6 +61,15 @@ class ChallengeLevel(Level):
         self.off_field = set()
         self.route = []
 
+    def _goal(self):
+        goal = super()._goal()
+        if self.mode == 3:
+            # "Wrap the pegs, reach the dot!" is the longest goal line: two lines must fit the plate.
+            for c in goal["children"][1]["components"]:
+                if c["component"] == "Label":
+                    c["fontSize"] = 46
+        return goal
+
     def add_solid(self, kind, x, y, name=None, length=None, angle=0.0, scale=1.0, outline=True):
         if kind not in SOLIDS:
             return super().add_solid(kind, x, y, name=name, length=length, angle=angle, scale=scale,

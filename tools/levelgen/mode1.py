@@ -23,7 +23,7 @@ SNAKE_W = 1.5    # still snake collider
 SNAKE_H = 1.3
 ROCK_W = 1.5
 LOG_H = 0.52
-TOP_Y = 4.5      # the fruit's height
+TOP_Y = 4.9      # the fruit's height
 EDGE = 5.6       # logs may run off screen; nothing the hand needs lies past 4.8
 
 
@@ -54,7 +54,7 @@ def _guard(lv, rng, number, hand):
     tx = 0.0 if number == 1 else rng.choice((-1, 1)) * rng.uniform(1.0, 2.6)
     lv.add_target(rng.choice(TARGETS), tx, TOP_Y)
     kinds = ("snake_green", "snake_purple")
-    sy = rng.uniform(-1.0, 0.5) if number < 4 else rng.uniform(-2.0, -1.0)
+    sy = rng.uniform(-1.0, 0.5) if number < 4 else rng.uniform(-2.4, -2.0)
     t = (sy - hand[1]) / (TOP_Y - hand[1])
     sx = hand[0] + (tx - hand[0]) * t
     lv.add_obstacle(rng.choice(kinds), sx, sy)
@@ -62,7 +62,7 @@ def _guard(lv, rng, number, hand):
     route = [hand, (sx + side * 2.0, sy - 1.4), (sx + side * 2.0, sy + 1.4), (tx, TOP_Y - 0.9)]
     if number >= 4:
         # A second one higher up, where the way round the first one leads.
-        s2y = sy + 3.4
+        s2y = sy + 3.2
         s2x = max(-3.4, min(3.4, sx + side * 1.6))
         lv.add_obstacle(rng.choice(kinds), s2x, s2y)
         route = [hand, (sx + side * 2.1, sy - 1.0), (sx + side * 2.1, sy + 1.1), (sx - side * 0.6, sy + 1.9),
@@ -74,7 +74,7 @@ def _field(lv, rng, number, d, hand):
     """Rows with one gap each, slither lanes between them, the fruit on top. False: start again."""
     plan = _plan(rng, number)
     shelf = "row" not in plan or rng.random() < 0.3
-    lo, hi = -3.6, (1.6 if shelf else 2.6)
+    lo, hi = -4.0, (1.2 if shelf else 2.0)
     slots = len(plan)
     ys = [lo + (hi - lo) * i / (slots - 1) for i in range(slots)] if slots > 1 else [rng.uniform(-2.0, 0.0)]
     tx = rng.uniform(-2.4, 2.4)
@@ -107,7 +107,7 @@ def _field(lv, rng, number, d, hand):
     if shelf:
         # A log under the fruit: the straight drag sticks to it, the way in wraps its end.
         length = rng.uniform(2.6, 3.4)
-        sy = TOP_Y - 1.45
+        sy = TOP_Y - lv.shapes[-1].hh - LOG_H / 2 - 0.25  # the fruit rests just over it
         lv.add_solid("log", tx, sy, length=length)
         end = tx + side * (length / 2 + 0.9)
         if abs(end) > 4.6:

@@ -56,7 +56,7 @@ def _attempt(number, rng):
     room = FLAG_Y - 1.5 - (-4.4)  # from the lowest road start to under the flag
     # Leave a far pavement of 2.4 above the roads when there is room for a barrier there.
     far = height + 2.4 <= room + 0.01
-    top_limit = FLAG_Y - 3.1 if far else FLAG_Y - 1.6
+    top_limit = FLAG_Y - 3.3 if far else FLAG_Y - 1.6
     y0 = rng.uniform(-4.4, max(-4.4, top_limit - height))
     tx = rng.choice((-1, 1)) * rng.uniform(0.6, 3.2)
     lv.add_target("finish_flag", tx, FLAG_Y)
@@ -99,7 +99,7 @@ def _attempt(number, rng):
         else:
             # The last road: cross where the way to the flag is free.
             if far:
-                fy = y + 1.3
+                fy = FLAG_Y - 0.75 - 0.3 - 0.3  # the flag stands just behind it
                 fx = max(-3.0, min(3.0, straight_x(fy)))
                 side = 1 if fx < tx else -1
                 if rng.random() < 0.4:

@@ -15,7 +15,7 @@ import math
 from challenge import ChallengeLevel, clamp_speed, difficulty, lerp, route_problems
 
 COUNT = 60
-GOAL_Y = 4.8
+GOAL_Y = 5.0
 BAR_H = 0.44
 PEG_R = 0.35
 EDGE = 5.9  # bars run off screen at the sides
@@ -48,7 +48,7 @@ def _attempt(number, rng):
     lv = ChallengeLevel(3, number, rng.choice(FINISH), "dot_board")
     hand = (lv.arm_root[0], lv.arm_root[1] + 0.3)
     rows = _rows(number, rng)
-    lo, hi = -3.4, 2.9
+    lo, hi = -4.0, 2.6
     ys = [rng.uniform(-1.2, 0.8)] if rows == 1 else [lo + (hi - lo) * i / (rows - 1) for i in range(rows)]
     spacing = (hi - lo) / (rows - 1) if rows > 1 else 9.0
     tx = rng.uniform(-2.8, 2.8)
