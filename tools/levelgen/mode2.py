@@ -66,7 +66,7 @@ def _attempt(number, rng):
         return hand[0] + (tx - hand[0]) * t
 
     speed = lerp(1.0, 2.7, d)
-    gap = lerp(6.0, 2.8, d)
+    gap = lerp(5.0, 2.8, d)
     direction = rng.choice((True, False))
     route = [hand]
     y = y0
