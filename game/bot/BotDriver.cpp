@@ -2,6 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/render/scene/Camera.h"
 #include "game/flow/Controller.h"
@@ -44,6 +45,17 @@ bool SamePath(const BotPath& a, const BotPath& b) {
     for (size_t i = 0; i < a.points.size(); ++i)
         if (Vec2::Distance(a.points[i], b.points[i]) > 0.05f) return false;
     return true;
+}
+
+std::string Describe(const BotPath& p) {
+    std::string out;
+    char buf[48];
+    for (size_t i = 0; i < p.points.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%s(%.2f, %.2f)%s", i ? " " : "", double(p.points[i].x), double(p.points[i].y),
+                      p.waitHere[i] ? " wait" : "");
+        out += buf;
+    }
+    return out;
 }
 
 } // namespace
@@ -129,6 +141,14 @@ zv::Seq BotDriver::StartAttempt(int level, bool first, bool& ready) {
     }
     co_await zv::NextFrame();
     reader_.Refresh();
+    const BotScene& sc = reader_.Scene();
+    std::string what = "bot: hand (" + zv::ToText(sc.hand.x) + ", " + zv::ToText(sc.hand.y) + "), target (" +
+                       zv::ToText(sc.target.x) + ", " + zv::ToText(sc.target.y) + ")";
+    for (const BotPoly& p : sc.solids) what += "; solid at " + zv::ToText(p.Center().x) + "," + zv::ToText(p.Center().y);
+    for (const BotHazard& h : sc.hazards)
+        what += std::string("; hazard") + (h.catchesArm ? " (catches the arm)" : "") + (h.mover >= 0 ? " moving" : "") +
+                " at " + zv::ToText(h.shape.Center().x) + "," + zv::ToText(h.shape.Center().y);
+    zv::Log::Info(what);
     ready = true;
 }
 
@@ -155,7 +175,11 @@ zv::Seq BotDriver::PlayLevel(int level) {
             fresh = true;
         }
         BotPath path = options.straightOnly ? BotPlanner::Straight(reader_.Scene()) : BotPlanner::Plan(reader_.Scene(), kPlans[k]);
-        if (!path.Ok()) continue;
+        if (!path.Ok()) {
+            zv::Log::Info("bot: " + name + ", plan " + std::to_string(k) + ": " + path.problem);
+            continue;
+        }
+        zv::Log::Info("bot: " + name + ", plan " + std::to_string(k) + ": " + Describe(path));
         if (std::any_of(played.begin(), played.end(), [&](const BotPath& p) { return SamePath(p, path); })) continue;
         played.push_back(path);
         ++tries;

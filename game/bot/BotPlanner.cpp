@@ -117,19 +117,19 @@ bool StretchClear(const Field& f, Vec2 a, Vec2 b, bool last, float clearance) {
 // The arm stays off what catches it with the hand anywhere along the way.
 bool ArmStaysClear(const BotScene& s, const Field& f, const std::vector<Vec2>& way) {
     if (f.arm.empty()) return true;
-    std::vector<Vec2> walked{way.front()};
+    BotArm arm(s, way.front());
+    int sinceCheck = 0;
     for (size_t i = 1; i < way.size(); ++i) {
         Vec2 a = way[i - 1], b = way[i];
-        float len = Vec2::Distance(a, b);
-        int n = std::max(1, int(std::ceil(len / 0.3f)));
+        int n = std::max(1, int(std::ceil(Vec2::Distance(a, b) / 0.1f)));
         for (int k = 1; k <= n; ++k) {
-            walked.push_back(a + (b - a) * (float(k) / float(n)));
-            std::vector<Vec2> arm = BotPlanner::ArmFor(s, walked);
-            for (size_t j = 1; j < arm.size(); ++j)
-                if (Field::Clearance(f.arm, arm[j - 1], arm[j], kArmMargin) < kArmMargin) return false;
-            walked.pop_back();
+            arm.MoveHand(a + (b - a) * (float(k) / float(n)));
+            if (++sinceCheck < 3 && !(i + 1 == way.size() && k == n)) continue;
+            sinceCheck = 0;
+            std::vector<Vec2> pts = arm.Points();
+            for (size_t j = 1; j < pts.size(); ++j)
+                if (Field::Clearance(f.arm, pts[j - 1], pts[j], kArmMargin) < kArmMargin) return false;
         }
-        walked.push_back(b);
     }
     return true;
 }
@@ -320,22 +320,84 @@ BotPath BotPlanner::Plan(const BotScene& scene, const BotPlanOptions& o) {
 }
 
 std::vector<Vec2> BotPlanner::ArmFor(const BotScene& scene, const std::vector<Vec2>& walked) {
-    std::vector<Vec2> arm;
-    if (walked.empty()) return arm;
-    auto blocked = [&](Vec2 a, Vec2 b) {
-        for (const BotPoly& p : scene.solids)
-            if (p.SegmentDistance(a, b) < 0.02f) return true;
-        return false;
-    };
-    size_t cur = 0;
-    arm.push_back(walked[0]);
-    while (cur + 1 < walked.size()) {
-        size_t j = walked.size() - 1;
-        while (j > cur + 1 && blocked(walked[cur], walked[j])) --j;
-        arm.push_back(walked[j]);
-        cur = j;
+    if (walked.empty()) return {};
+    BotArm arm(scene, walked.front());
+    for (size_t i = 1; i < walked.size(); ++i) {
+        Vec2 a = walked[i - 1], b = walked[i];
+        int n = std::max(1, int(std::ceil(Vec2::Distance(a, b) / 0.1f)));
+        for (int k = 1; k <= n; ++k) arm.MoveHand(a + (b - a) * (float(k) / float(n)));
     }
-    return arm;
+    return arm.Points();
+}
+
+// ---- the arm ----
+
+BotArm::BotArm(const BotScene& scene, Vec2 root) : scene_(scene), hand_(root) { bends_.push_back({root, root}); }
+
+bool BotArm::Blocked(Vec2 a, Vec2 b, const BotPoly** by) const {
+    for (const BotPoly& p : scene_.solids)
+        if (p.SegmentDistance(a, b) < 0.01f) {
+            if (by) *by = &p;
+            return true;
+        }
+    return false;
+}
+
+void BotArm::MoveHand(Vec2 h1) {
+    Vec2 h0 = hand_;
+    hand_ = h1;
+    // Swept against a corner: the first corner the line meets as it turns from h0 to h1 is a new bend.
+    for (int guard = 0; guard < 8; ++guard) {
+        Vec2 p = bends_.back().at;
+        const BotPoly* solid = nullptr;
+        if (!Blocked(p, h1, &solid)) break;
+        Vec2 d0 = h0 - p, d1 = h1 - p;
+        float turn = Vec2::Cross(d0, d1);
+        const Vec2* best = nullptr;
+        float bestAngle = 1e9f;
+        for (const Vec2& v : solid->v) {
+            Vec2 dv = v - p;
+            if (dv.SqrLength() < 1e-6f) continue;
+            bool inside = turn > 0 ? Vec2::Cross(d0, dv) >= -1e-6f && Vec2::Cross(dv, d1) >= -1e-6f
+                                   : Vec2::Cross(d0, dv) <= 1e-6f && Vec2::Cross(dv, d1) <= 1e-6f;
+            if (!inside || Vec2::Dot(dv, d1) <= 0) continue;
+            float angle = std::abs(std::atan2(Vec2::Cross(d0, dv), Vec2::Dot(d0, dv)));
+            if (angle < bestAngle) {
+                bestAngle = angle;
+                best = &v;
+            }
+        }
+        if (!best) {
+            // Started inside the corner's reach: take the corner closest to the line.
+            float near = 1e9f;
+            for (const Vec2& v : solid->v) {
+                float d = BotPointSegmentDistance(v, p, h1);
+                if (d < near && Vec2::Distance(v, p) > 1e-3f) {
+                    near = d;
+                    best = &v;
+                }
+            }
+        }
+        if (!best) break;
+        // Pushed a hair outwards, so the bend itself does not count as touching its solid.
+        Vec2 c = solid->Center();
+        bends_.push_back({*best + (*best - c).Normalized() * 0.02f, c});
+    }
+    // A bend lets go when the hand is back on the other side of it from its solid.
+    while (bends_.size() >= 2) {
+        const Bend& b = bends_.back();
+        Vec2 a = bends_[bends_.size() - 2].at;
+        float sideHand = Vec2::Cross(b.at - a, h1 - a), sideSolid = Vec2::Cross(b.at - a, b.solidCenter - a);
+        if ((sideHand > 0) == (sideSolid > 0)) break;
+        bends_.pop_back();
+    }
+}
+
+std::vector<Vec2> BotArm::Points() const {
+    std::vector<Vec2> out;
+    for (const Bend& b : bends_) out.push_back(b.at);
+    out.push_back(hand_);
+    return out;
 }
 
 bool BotPlanner::ClearToGo(const BotScene& scene, const BotPath& path, size_t from, Vec2 hand, float clearance) {

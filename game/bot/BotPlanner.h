@@ -78,12 +78,30 @@ struct BotFollower {
     bool AtEnd(const BotPath& path) const { return next + 1 >= path.points.size(); }
 };
 
+// The arm as the game lays it: a line from the shoulder to the hand that bends round the corners
+// of the solids it is swept against and lets a bend go when the hand comes back past it.
+class BotArm {
+public:
+    BotArm(const BotScene& scene, zv::Vec2 root);
+    void MoveHand(zv::Vec2 hand); // in small steps: a bend is found per step
+    std::vector<zv::Vec2> Points() const;
+
+private:
+    struct Bend {
+        zv::Vec2 at, solidCenter;
+    };
+    const BotScene& scene_;
+    std::vector<Bend> bends_;
+    zv::Vec2 hand_;
+    bool Blocked(zv::Vec2 a, zv::Vec2 b, const BotPoly** by) const;
+};
+
 class BotPlanner {
 public:
     static BotPath Plan(const BotScene& scene, const BotPlanOptions& options);
     // The drag a first-time player tries: straight at the target.
     static BotPath Straight(const BotScene& scene);
-    // The arm with the hand at the end of `walked` (start first), pulled taut round the solids.
+    // The arm with the hand at the end of `walked` (start first).
     static std::vector<zv::Vec2> ArmFor(const BotScene& scene, const std::vector<zv::Vec2>& walked);
     // Whether the hand, going on now from point `from` to the next wait point (or the end), keeps its
     // palm `clearance` away from every moving hazard, as far as their travel can be foreseen.

@@ -20,6 +20,9 @@ TEST(EndToEnd, BadOptionsGiveAClearMessageAndStatus2) {
         {"--levels 9-3 --bot", "--levels"},
         {"--levels 1-3", "--levels works with --bot"},
         {"--ads-state Maybe", "--ads-state"},
+        {"--bot --headless", "--bot needs a level"},
+        {"--straight --level 3", "--straight works with --bot"},
+        {"--write-solutions /tmp/x --level 3", "--write-solutions works with --bot"},
     };
     for (auto& c : cases) {
         auto r = e2e::Run(c.args);
