@@ -407,8 +407,10 @@ class Level:
 
     # ---- checks ------------------------------------------------------------------------------------------------
     def problems(self):
-        """What breaks the generator's promises: off the play field, a gap the palm could be tempted into
-        but that is narrower than MIN_GAP, no target, a hint path that points nowhere. Empty when fine."""
+        """What breaks the generator's promises: something off the play field; a gap between two still
+        things that a palm could enter but that is narrower than MIN_GAP (unless a third thing touching both
+        fills it); a target closer than 0.2 to anything; a mover running into a still thing; an obstacle
+        within 1 of the hand's start; no target. Empty when fine."""
         out = []
         if not self.target_name:
             out.append("no target")
@@ -419,11 +421,20 @@ class Level:
                 if s.role == "target" or s.kind not in ("plank", "log"):
                     out.append(f"{s.name} leaves the play field ({x0:.2f}, {y0:.2f}, {x1:.2f}, {y1:.2f})")
         still = [s for s in self.shapes if not s.sweep and not s.sweep_disc]
-        for i, s in enumerate(still):
-            for t in still[i + 1:]:
+        things = [s for s in still if s.role != "target"]
+        touching = {(s.name, t.name) for s in things for t in things
+                    if s is not t and shape_distance(s, t) < CLOSED_GAP}
+        for i, s in enumerate(things):
+            for t in things[i + 1:]:
                 d = shape_distance(s, t)
-                if CLOSED_GAP <= d < MIN_GAP - 1e-6:
+                # A third thing touching both (or closer than a palm) fills the space between them.
+                bridged = any((s.name, r.name) in touching and (t.name, r.name) in touching for r in things)
+                if CLOSED_GAP <= d < MIN_GAP - 1e-6 and not bridged:
                     out.append(f"gap of {d:.2f} between {s.name} and {t.name}")
+        for tgt in (s for s in still if s.role == "target"):
+            for t in things:
+                if shape_distance(tgt, t) < 0.2:
+                    out.append(f"{tgt.name} sits on {t.name}")
         moving = [s for s in self.shapes if s.sweep or s.sweep_disc]
         for m in moving:
             box = _bounds_shape(m)

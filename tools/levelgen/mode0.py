@@ -8,12 +8,15 @@ the hand to the target, so the straight drag gets stuck on a solid or touches an
 
 import math
 
+import level
 from level import TARGETS, Level
 
 FIRST, LAST = 31, 275
 HAND = (-0.558, -7.345)
 EDGE = 5.6          # walls of planks and logs run just past the screen edge, so nothing slips round them
 TARGET_Y = (4.0, 5.0)
+MAX_THINGS = 12     # colliders besides the target: a wall's planks count one each
+HEAD_Y = -5.0       # the hero's head reaches up to about here: nothing is set lower
 
 # The win screen's line per level: EndGame/Level<N> (the vocabularies hold the translations).
 WIN_LINES = [
@@ -22,17 +25,17 @@ WIN_LINES = [
 ]
 
 THEMES = {
-    "kitchen": {"wall": "plank", "solids": ["crate", "book", "crate"], "freeze": ["fire"], "back": [],
+    "kitchen": {"block": "crate", "wall": "plank", "solids": ["crate", "book", "crate"], "freeze": ["fire"], "back": [],
                 "targets": ["cake", "cup", "apple", "banana", "watermelon"]},
-    "living_room": {"wall": "plank", "solids": ["chair", "lamp", "plant", "book"], "freeze": ["dog", "fire"], "back": [],
+    "living_room": {"block": "book", "wall": "plank", "solids": ["chair", "lamp", "plant", "book"], "freeze": ["dog", "fire"], "back": [],
                     "targets": ["ball", "phone", "gift", "cup", "book"]},
-    "garden": {"wall": "log", "solids": ["rock", "crate", "plant"], "freeze": ["spikes", "cactus", "fire"],
+    "garden": {"block": "rock", "wall": "log", "solids": ["rock", "crate", "plant"], "freeze": ["spikes", "cactus", "fire"],
                "back": ["snake"], "targets": ["apple", "ball", "watermelon", "bone"]},
-    "jungle": {"wall": "log", "solids": ["rock"], "freeze": ["spikes", "cactus"], "back": ["snake"],
+    "jungle": {"block": "rock", "wall": "log", "solids": ["rock"], "freeze": ["spikes", "cactus"], "back": ["snake"],
                "targets": ["banana", "apple", "watermelon"]},
-    "city_street": {"wall": "plank", "solids": ["crate"], "freeze": ["spikes"], "back": ["fence"],
+    "city_street": {"block": "crate", "wall": "plank", "solids": ["crate"], "freeze": ["spikes"], "back": ["fence"],
                     "targets": ["key", "phone", "coin", "gift"]},
-    "beach": {"wall": "log", "solids": ["rock"], "freeze": ["fire", "spikes"], "back": [],
+    "beach": {"block": "rock", "wall": "log", "solids": ["rock"], "freeze": ["fire", "spikes"], "back": [],
               "targets": ["fish", "ball", "watermelon"]},
 }
 
@@ -83,6 +86,28 @@ def fill(p, y, x0, x1, material):
     p.lv.add_solid(material, (x0 + x1) / 2, y, length=length)
 
 
+def fill_blocks(p, y, x0, x1, material, block, gap_on_right, most=2):
+    """Up to `most` blocks (crates, rocks) from the gap's side of [x0, x1], the rest planks or logs.
+    Returns the blocks' height (0 when none fit)."""
+    bw, bh = SIZES[block]
+    placed = 0
+    if gap_on_right:
+        edge = x1
+        while placed < most and edge - bw >= max(x0, -level.PLAY_X):
+            p.lv.add_solid(block, edge - bw / 2, y)
+            edge -= bw
+            placed += 1
+        fill(p, y, x0, edge + 0.05, material)
+    else:
+        edge = x0
+        while placed < most and edge + bw <= min(x1, level.PLAY_X):
+            p.lv.add_solid(block, edge + bw / 2, y)
+            edge += bw
+            placed += 1
+        fill(p, y, edge - 0.05, x1, material)
+    return bh if placed else 0.0
+
+
 def gap_x(p, y, width, away_from, lo=-3.4, hi=3.4):
     """A gap centre at height y, at least width/2 + 1 from x away_from, within [lo, hi]."""
     keep = width / 2 + 1.0
@@ -92,32 +117,58 @@ def gap_x(p, y, width, away_from, lo=-3.4, hi=3.4):
     return p.pick(choices)
 
 
-def wall_band(p, y, width, gx, material, hazards=(), beside=None):
-    """A wall across at y with a gap [gx - width/2, gx + width/2]. hazards: (kind, x) pieces set into the
-    wall (the wall stops at them); beside: an obstacle kind standing next to the gap, on its wall."""
+def wall_band(p, y, width, gx, material, hazards=(), beside=None, run=1, block=None):
+    """A wall across at y with a gap [gx - width/2, gx + width/2].
+    hazards: (kind, x) obstacles set into the wall (the wall stops at them), each the middle of a run of
+    `run` of them side by side (those that would reach the gap or the screen edge are left out);
+    beside: an obstacle kind standing next to the gap, on the middle's side;
+    block: the wall's pieces next to the gap are blocks of that kind (crate, rock) instead of planks."""
     lo, hi = gx - width / 2, gx + width / 2
-    cuts = []   # (x0, x1) spans that are not plank: the gap and the hazards
+    cuts = []   # (x0, x1) spans that are not plank: the gap and the obstacles
     thick = THICK[material]
     placed = []
-    for kind, hxp in hazards:
+
+    def put(kind, x):
         w, h = SIZES[kind]
-        placed.append((kind, hxp))
-        cuts.append((hxp - w / 2 + 0.05, hxp + w / 2 - 0.05))
-        thick = max(thick, h)
+        x0, x1 = x - w / 2, x + w / 2
+        if x1 > lo - 0.05 and x0 < hi + 0.05:
+            return False
+        if x0 < -level.PLAY_X or x1 > level.PLAY_X:
+            return False
+        if any(x1 > a + 0.06 and x0 < b - 0.06 for a, b in cuts):
+            return False
+        placed.append((kind, x))
+        cuts.append((x0 + 0.05, x1 - 0.05))
+        return True
+
+    for kind, hxp in hazards:
+        w = SIZES[kind][0] + 0.1
+        offsets = [0.0] + [k * w * sgn for k in range(1, run) for sgn in (1, -1)]
+        count = 0
+        for off in offsets:
+            if count < run and put(kind, hxp + off):
+                count += 1
     if beside:
-        w, h = SIZES[beside]
-        s = 1 if gx < 0 else -1        # on the wall side toward the middle of the screen
-        bx = (hi + w / 2) if s > 0 else (lo - w / 2)
-        placed.append((beside, bx))
-        cuts.append((bx - w / 2 + 0.05, bx + w / 2 - 0.05))
-        thick = max(thick, h)
+        w = SIZES[beside][0]
+        bx = (hi + w / 2 + 0.01) if gx < 0 else (lo - w / 2 - 0.01)
+        put(beside, bx)
+    for kind, _ in placed:
+        thick = max(thick, SIZES[kind][1])
     cuts.append((lo, hi))
     cuts.sort()
     x = -EDGE
     for a, b in cuts:
-        fill(p, y, x, a, material)
+        if block and b == hi and a == lo:
+            thick = max(thick, fill_blocks(p, y, x, a, material, block, gap_on_right=True))
+        elif block and x == hi:
+            thick = max(thick, fill_blocks(p, y, x, a, material, block, gap_on_right=False))
+        else:
+            fill(p, y, x, a, material)
         x = max(x, b)
-    fill(p, y, x, EDGE, material)
+    if block and x == hi:
+        thick = max(thick, fill_blocks(p, y, x, EDGE, material, block, gap_on_right=False))
+    else:
+        fill(p, y, x, EDGE, material)
     for kind, hxp in placed:
         p.lv.add_obstacle(kind, hxp, y)
     half = thick / 2
@@ -136,15 +187,12 @@ def patrol_band(p, y, speed, x_lo=-3.6, x_hi=3.6):
     return 0.7
 
 
-def solid_block(p, cx, y, count, kinds):
-    """count solids side by side, centred at cx, standing on y (their centre line)."""
-    w = 1.4
+def solid_block(p, cx, y, count, kind):
+    """count solids of a kind side by side, centred at cx, on the centre line y."""
+    w = SIZES[kind][0]
     x0 = cx - count * w / 2 + w / 2
-    names = []
     for i in range(count):
-        kind = "crate" if "crate" in kinds else p.pick(kinds)
-        names.append(p.lv.add_solid(kind, x0 + i * w, y))
-    return count * w / 2
+        p.lv.add_solid(kind, x0 + i * w, y)
 
 
 # ---- targets and tops ------------------------------------------------------------------------------------
@@ -192,12 +240,22 @@ def band_heights(count, rng):
         return [round(rng.uniform(-1.6, 0.6), 2)]
     if count == 2:
         return [round(rng.uniform(-4.2, -3.4), 2), round(rng.uniform(0.0, 1.4), 2)]
-    return [round(rng.uniform(-5.2, -5.0), 2), round(rng.uniform(-2.1, -1.7), 2), round(rng.uniform(1.0, 1.4), 2)]
+    return [round(rng.uniform(-4.2, -4.0), 2), round(rng.uniform(-1.1, -0.9), 2), round(rng.uniform(1.9, 2.1), 2)]
 
 
 def patrol_heights(rng):
     """A low wall, then a high one with a saw running below its gap."""
-    return [round(rng.uniform(-5.0, -4.6), 2), round(rng.uniform(1.2, 1.8), 2)]
+    return [round(rng.uniform(-4.2, -3.8), 2), round(rng.uniform(1.4, 1.8), 2)]
+
+
+def hazard_run(p):
+    """How many obstacles side by side where the straight drag crosses a wall: more as levels go on."""
+    return min(3, 1 + int(p.d * 2.2 + p.rng.random() * 0.8))
+
+
+def maybe_block(p):
+    """Sometimes a wall's ends at its gap are blocks (crates, rocks, books) instead of planks."""
+    return THEMES[p.theme]["block"] if p.d > 0.1 and p.rng.random() < 0.45 else None
 
 
 def gap_width(p):
@@ -229,33 +287,38 @@ def alternate_gaps(p, ys, width, keep=HAZARD_KEEP):
 
 def fam_wrap(p, intro=False):
     """Target behind solids: wrap the arm round them. Later: a cap over it (a slot open at the sides),
-    then one side of the slot closed, so only the far way round leads in."""
+    then one side of the slot shut, so only one way round leads in."""
     d = p.d
     th = THEMES[p.theme]
+    if not intro and d > 0.5 and p.rng.random() < 0.35:
+        return wrap_pocket(p)
     count = 1 if intro else min(3, 1 + int(d * 3 + p.rng.random()))
-    w2 = count * 0.7
+    # Crates stack into a tidy block; outdoors a lone piece is a rock.
+    block = "rock" if count == 1 and "rock" in th["solids"] else "crate"
+    bw, bh = SIZES[block]
+    w2 = count * bw / 2
     by = round(p.rng.uniform(0.4, 1.6), 2)
     cx = round(p.rng.uniform(-1.2, 1.2), 2)
     kind = p.pick(th["targets"])
     t_h = TARGETS[kind][1][1]
-    ty = by + 0.7 + 0.25 + t_h / 2
+    top = by + bh / 2
+    ty = top + 0.25 + t_h / 2
     place_target(p, cx + round(p.rng.uniform(-0.2, 0.2), 2), ty, kind)
     # Lower walls come first on the route.
     if not intro and d > 0.45:
-        y = round(p.rng.uniform(-4.4, -3.4), 2)
+        y = round(p.rng.uniform(-4.2, -3.4), 2)
         g = gap_width(p)
         gx = gap_x(p, y, g + HAZARD_KEEP, straight_x(p.target, y))
         if gx is None:
             raise Retry("no room for the low gap")
-        wall_band(p, y, g, gx, th["wall"])
-    solid_block(p, cx, by, count, th["solids"])
+        wall_band(p, y, g, gx, th["wall"], **low_wall_hazards(p, y))
+    solid_block(p, cx, by, count, block)
     # The hand comes round the side with more room.
     s = 1 if cx < 0 else -1
     side_x = cx + s * (w2 + 1.1)
     capped = not intro and d > 0.3 and p.rng.random() < 0.7
     if capped:
         slot = max(1.8, t_h + 0.6)
-        top = by + 0.7
         p.lv.add_solid(th["wall"], cx, top + slot + 0.18, length=2 * w2 + 0.5)
         if d > 0.6 and p.rng.random() < 0.6:
             # The near side of the slot is shut: round the cap to the far side.
@@ -263,6 +326,41 @@ def fam_wrap(p, intro=False):
         p.route += [(side_x, by - 1.2), (side_x, ty)]
     else:
         p.route += [(side_x, by - 1.2), (side_x, by + 1.6)]
+    finish_route(p)
+    return kind
+
+
+def low_wall_hazards(p, y):
+    """Later on, a low wall under a puzzle also has hazards where the straight drag crosses it."""
+    pool = THEMES[p.theme]["freeze"] + THEMES[p.theme]["back"]
+    if p.d > 0.6 and pool and p.rng.random() < 0.6:
+        return {"hazards": [(p.pick(pool), straight_x(p.target, y))], "run": hazard_run(p)}
+    return {}
+
+
+def wrap_pocket(p):
+    """The target sits in a cup of crates open at the top: round the side, over the rim, down in."""
+    th = THEMES[p.theme]
+    cx = round(p.rng.uniform(-0.4, 0.4), 2)
+    by = round(p.rng.uniform(0.4, 1.8), 2)
+    kind = p.pick(th["targets"])
+    t_h = TARGETS[kind][1][1]
+    place_target(p, cx, by + 0.7 + 0.25 + t_h / 2, kind)
+    if p.rng.random() < 0.7:
+        y = round(p.rng.uniform(-4.2, -3.4), 2)
+        g = gap_width(p)
+        gx = gap_x(p, y, g + HAZARD_KEEP, straight_x(p.target, y))
+        if gx is None:
+            raise Retry("no room for the low gap")
+        wall_band(p, y, g, gx, th["wall"], **low_wall_hazards(p, y))
+    for x in (-0.7, 0.7):
+        p.lv.add_solid("crate", cx + x, by)
+    for x in (-2.1, 2.1):
+        for dy in (0.0, 1.4):
+            p.lv.add_solid("crate", cx + x, by + dy)
+    s = p.side()
+    rim = by + 2.1
+    p.route += [(cx + s * 3.6, by - 1.2), (cx + s * 3.6, rim + 0.9), (cx, rim + 0.9)]
     finish_route(p)
     return kind
 
@@ -295,7 +393,7 @@ def fam_hazard_wall(p, pool, intro=False):
         beside = None
         if d > 0.5 and p.rng.random() < 0.4:
             beside = p.pick(pool)
-        wall_band(p, y, g, gx, th["wall"], hazards=[(kind, xs)], beside=beside)
+        wall_band(p, y, g, gx, th["wall"], hazards=[(kind, xs)], beside=beside, run=hazard_run(p))
     finish_route(p)
 
 
@@ -321,7 +419,7 @@ def fam_walls(p, intro=False):
     if gaps is None:
         raise Retry("no room for the gaps")
     for y, gx in zip(ys, gaps):
-        wall_band(p, y, g, gx, th["wall"])
+        wall_band(p, y, g, gx, th["wall"], block=None if intro else maybe_block(p))
     finish_route(p)
 
 
@@ -338,7 +436,7 @@ def fam_patrol(p, intro=False):
         patrol_band(p, -2.4, 1.0)
         sx = cx + 1.8 if cx < 0 else cx - 1.8
         p.route.append((sx, -2.4))
-        solid_block(p, cx, by, 1, ["crate"])
+        solid_block(p, cx, by, 1, "crate")
         p.route += [(sx, by), (sx, by + 1.6)]
         finish_route(p)
         return
@@ -365,7 +463,7 @@ def fam_moving_target(p, intro=False):
     th = THEMES[p.theme]
     ty = round(p.rng.uniform(*TARGET_Y), 2)
     span = round(p.rng.uniform(2.4, 3.2), 2)
-    belt = not intro and p.rng.random() < 0.35
+    belt = not intro and p.theme == "kitchen" and p.rng.random() < 0.6
     kind = p.pick(th["targets"])
     x0 = round(p.rng.uniform(-span, span), 2)
     place_target(p, x0, ty, kind)
@@ -404,7 +502,7 @@ def fam_guarded(p, intro=False):
     d = p.d
     th = THEMES[p.theme]
     shark = p.theme == "beach"
-    yw = round(p.rng.uniform(-1.4, 0.2), 2)
+    yw = round(p.rng.uniform(-0.8, 0.4), 2)
     reach = round(1.5 + 0.5 * min(1.0, d * 2) + p.rng.uniform(-0.1, 0.1), 2)
     edge = reach + (0.65 if shark else 0.7)          # the sweep is x in +-edge
     s = p.side()
@@ -420,7 +518,7 @@ def fam_guarded(p, intro=False):
     gx = s * round(edge + 0.4 + g / 2, 2)
     # An optional low wall first (its gap anywhere off the straight line), then the channel.
     if not intro and d > 0.4:
-        y = round(p.rng.uniform(-5.2, -4.6), 2)
+        y = round(p.rng.uniform(-4.4, -4.0), 2)
         hazards = []
         pool = th["freeze"] + th["back"]
         if pool and p.rng.random() < 0.6:
@@ -468,9 +566,10 @@ def fam_combo(p, intro=False):
             wall_band(p, y, g, gx, th["wall"])
         elif kind == "hazard":
             beside = p.pick(pool) if d > 0.6 and p.rng.random() < 0.5 else None
-            wall_band(p, y, g, gx, th["wall"], hazards=[(p.pick(pool), straight_x(p.target, y))], beside=beside)
+            wall_band(p, y, g, gx, th["wall"], hazards=[(p.pick(pool), straight_x(p.target, y))], beside=beside,
+                      run=hazard_run(p))
         else:
-            wall_band(p, y, g, gx, th["wall"])
+            wall_band(p, y, g, gx, th["wall"], block=maybe_block(p))
     if moving:
         tx, ty = p.target
         p.lv.add_mover("Target", (-2.6, ty), (2.6, ty), round(0.8 + 0.8 * d, 2), loop=True)
@@ -533,6 +632,12 @@ def build(number, rng):
             last_problem = str(e)
             continue
         problems = p.lv.problems()
+        things = [sh for sh in p.lv.shapes if sh.role != "target"]
+        if len(things) > MAX_THINGS:
+            problems.append(f"{len(things)} things in the field")
+        low = [sh.name for sh in things if sh.bounds()[1] < HEAD_Y]
+        if low:
+            problems.append(f"{low[0]} is down on the hero's head")
         if problems:
             last_problem = problems[0]
             continue

@@ -84,6 +84,8 @@ class Checks(unittest.TestCase):
             ("fire too near the edge", [("add_obstacle", ("fire", 4.6, 0), {})], "play field"),
             ("plank may run past the edge", [("add_solid", ("plank", 4.0, 0), {"length": 3.5})], None),
             ("fire on the hand", [("add_obstacle", ("fire", -0.5, -6.5), {})], "hand's start"),
+            ("a middle crate fills the space", [("add_solid", ("crate", x, 0), {}) for x in (0, 1.4, 2.8)], None),
+            ("target inside a crate", [("add_solid", ("crate", 0, 3.8), {})], "sits on"),
         ]
         for name, adds, expect in cases:
             with self.subTest(name):
