@@ -13,7 +13,7 @@ moves along the top (56 on).
 """
 
 from challenge import ChallengeLevel, _segment_shape, clamp_speed, difficulty, lerp
-from level import Shape, shape_distance
+from level import shape_distance
 
 COUNT = 70
 TARGETS = ("banana", "apple", "watermelon", "coin")
@@ -32,9 +32,9 @@ def build(number, rng):
     # result still depends on the seed alone.
     for _ in range(80):
         lv = _attempt(number, rng)
-        if not lv.check():
+        if lv is not None and not lv.check():
             return lv
-    raise RuntimeError(f"Mode1 level {number}: no layout keeps the rules: {lv.check()}")
+    raise RuntimeError(f"Mode1 level {number}: no layout keeps the rules")
 
 
 def _attempt(number, rng):
@@ -44,8 +44,7 @@ def _attempt(number, rng):
     if number <= 5:
         _guard(lv, rng, number, hand)
     elif not _field(lv, rng, number, d, hand):
-        lv.route = [(9.0, 9.0), (9.0, 9.1)]  # rejected: fails check()
-        lv.shapes.append(Shape("obstacle", "reject", "reject", 9.0, 9.0, r=1.0))
+        return None
     return lv
 
 
