@@ -8,7 +8,7 @@ packages=(
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
-  sqlite3 xvfb xauth
+  sqlite3 xvfb xauth python3
 )
 missing=()
 for p in "${packages[@]}"; do
