@@ -196,6 +196,16 @@ class ChallengeLevel(Level):
         return out
 
 
+def first_kept(mode, number, rng, attempt, tries):
+    """The first layout `attempt(number, rng)` draws that keeps every promise. A broken one is thrown
+    away and drawn again from the same rng, so the result still depends on the seed alone."""
+    for _ in range(tries):
+        lv = attempt(number, rng)
+        if lv is not None and not lv.check():
+            return lv
+    raise RuntimeError(f"Mode{mode} level {number}: no layout keeps the rules")
+
+
 def things(shapes):
     bars = [s for s in shapes if s.kind == "spike_bar"]
     lanes = {s.sweep for s in shapes if s.kind in CAR_LENGTH and s.sweep}

@@ -12,7 +12,7 @@ lanes, narrower gaps and faster snakes, snakes patrolling right over a gap (36 o
 moves along the top (56 on).
 """
 
-from challenge import ChallengeLevel, _segment_shape, clamp_speed, difficulty, lerp
+from challenge import ChallengeLevel, _segment_shape, clamp_speed, difficulty, first_kept, lerp
 from level import shape_distance
 
 COUNT = 70
@@ -28,13 +28,7 @@ EDGE = 5.6       # logs may run off screen; nothing the hand needs lies past 4.8
 
 
 def build(number, rng):
-    # A layout whose route breaks a promise is thrown away and drawn again from the same rng, so the
-    # result still depends on the seed alone.
-    for _ in range(80):
-        lv = _attempt(number, rng)
-        if lv is not None and not lv.check():
-            return lv
-    raise RuntimeError(f"Mode1 level {number}: no layout keeps the rules")
+    return first_kept(1, number, rng, _attempt, 80)
 
 
 def _attempt(number, rng):

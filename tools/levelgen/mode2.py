@@ -13,7 +13,7 @@ then two, two roads with a median, denser and faster traffic, vans, parked cars 
 
 import math
 
-from challenge import CAR_LENGTH, LANE_HEIGHT, ChallengeLevel, clamp_speed, difficulty, lerp
+from challenge import CAR_LENGTH, LANE_HEIGHT, ChallengeLevel, clamp_speed, difficulty, first_kept, lerp
 
 COUNT = 70
 FLAG_Y = 4.9
@@ -26,12 +26,7 @@ PARKED = ("parked_red", "parked_blue", "parked_yellow", "parked_green")
 
 
 def build(number, rng):
-    # A layout whose route breaks a promise is drawn again from the same rng (the seed alone decides).
-    for _ in range(80):
-        lv = _attempt(number, rng)
-        if lv is not None and not lv.check():
-            return lv
-    raise RuntimeError(f"Mode2 level {number}: no layout keeps the rules")
+    return first_kept(2, number, rng, _attempt, 80)
 
 
 def _roads(rng, number):

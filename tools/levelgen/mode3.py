@@ -12,7 +12,7 @@ balls, four rows.
 
 import math
 
-from challenge import ChallengeLevel, clamp_speed, difficulty, lerp, route_problems
+from challenge import ChallengeLevel, clamp_speed, difficulty, first_kept, lerp, route_problems
 
 COUNT = 60
 GOAL_Y = 5.0
@@ -25,12 +25,7 @@ FINISH = ("Connected!", "Dot to dot, perfect!", "What a winding line!", "Peg-tas
 
 
 def build(number, rng):
-    # A layout whose route breaks a promise is drawn again from the same rng (the seed alone decides).
-    for _ in range(120):
-        lv = _attempt(number, rng)
-        if lv is not None and not lv.check():
-            return lv
-    raise RuntimeError(f"Mode3 level {number}: no layout keeps the rules")
+    return first_kept(3, number, rng, _attempt, 120)
 
 
 def _rows(number, rng):
