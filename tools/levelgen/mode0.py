@@ -17,6 +17,16 @@ __all__ = ["FIRST", "LAST", "HAND", "WIN_LINES", "FAMILIES", "build", "family_of
 
 # ---- families ------------------------------------------------------------------------------------------
 
+
+def low_wall(p, th):
+    """A wall low on the route, its gap off the straight drag to the target."""
+    y = round(p.rng.uniform(-3.8, -3.2), 2)
+    g = gap_width(p)
+    gx = gap_x(p, y, g + HAZARD_KEEP, straight_x(p.target, y))
+    if gx is None:
+        raise Retry("no room for the low gap")
+    wall_band(p, y, g, gx, th["wall"], **low_wall_hazards(p, y))
+
 def fam_wrap(p, intro=False):
     """Target behind solids: wrap the arm round them. Later: a cap over it (a slot open at the sides),
     then one side of the slot shut, so only one way round leads in."""
@@ -38,12 +48,7 @@ def fam_wrap(p, intro=False):
     place_target(p, cx + round(p.rng.uniform(-0.2, 0.2), 2), ty, kind)
     # Lower walls come first on the route.
     if not intro and d > 0.45:
-        y = round(p.rng.uniform(-3.8, -3.2), 2)
-        g = gap_width(p)
-        gx = gap_x(p, y, g + HAZARD_KEEP, straight_x(p.target, y))
-        if gx is None:
-            raise Retry("no room for the low gap")
-        wall_band(p, y, g, gx, th["wall"], **low_wall_hazards(p, y))
+        low_wall(p, th)
     solid_block(p, cx, by, count, block)
     # The hand comes round the side with more room.
     s = 1 if cx < 0 else -1
@@ -79,12 +84,7 @@ def wrap_pocket(p):
     t_h = TARGETS[kind][1][1]
     place_target(p, cx, by + 0.7 + 0.25 + t_h / 2, kind)
     if p.rng.random() < 0.7:
-        y = round(p.rng.uniform(-3.8, -3.2), 2)
-        g = gap_width(p)
-        gx = gap_x(p, y, g + HAZARD_KEEP, straight_x(p.target, y))
-        if gx is None:
-            raise Retry("no room for the low gap")
-        wall_band(p, y, g, gx, th["wall"], **low_wall_hazards(p, y))
+        low_wall(p, th)
     for x in (-0.7, 0.7):
         p.lv.add_solid("crate", cx + x, by)
     for x in (-2.1, 2.1):
