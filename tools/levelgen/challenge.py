@@ -53,6 +53,8 @@ MAX_THINGS = 10
 class ChallengeLevel(Level):
     """A Level that also knows the challenge modes' props and backgrounds."""
 
+    targets = {**level.TARGETS, **TARGETS}
+
     def __init__(self, mode, number, finish_str, background):
         super().__init__(mode, number, finish_str)
         self.background = f"sprites/backgrounds/{background}.svg"
@@ -120,19 +122,6 @@ class ChallengeLevel(Level):
         shape.catches_arm = catches_arm
         self.shapes.append(shape)
         return name
-
-    def add_target(self, kind, x, y, name="Target"):
-        if kind not in TARGETS:
-            return super().add_target(kind, x, y, name=name)
-        saved = level.TARGETS.get(kind)
-        level.TARGETS[kind] = TARGETS[kind]
-        try:
-            return super().add_target(kind, x, y, name=name)
-        finally:
-            if saved is None:
-                del level.TARGETS[kind]
-            else:
-                level.TARGETS[kind] = saved
 
     def add_road(self, y0, lanes, name="Road"):
         """Scenery: `lanes` lanes of asphalt stacked up from y0 (bottom edge), a kerb on each side.

@@ -191,6 +191,9 @@ def _bounds_shape(s):
 class Level:
     """One level template. Positions are world units (x right, y up, origin mid-screen)."""
 
+    # The target kinds this builder knows; a subclass may offer more.
+    targets = TARGETS
+
     def __init__(self, mode, number, finish_str, character_x=0.0, character_y=-8.2, mirror=False, skin="1"):
         self.mode, self.number = mode, number
         self.finish_str = finish_str
@@ -322,7 +325,7 @@ class Level:
         """The one thing to grab: a trigger a little larger than its picture, with the glow behind it."""
         if self.target_name:
             raise ValueError("one target per level")
-        sprite, size = TARGETS[kind]
+        sprite, size = self.targets[kind]
         name = self._claim(name, "Target")
         comps = [_sprite(sprite, order=2),
                  {"component": "BoxCollider2D", "size": [size[0], size[1]], "isTrigger": True},
