@@ -116,6 +116,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = "--bot needs a level: --level N or --levels A-B";
         return false;
     }
+    if (bot && !script.empty()) {
+        error = "--bot and --script both play the touches; use one";
+        return false;
+    }
     if (straight && !bot) {
         error = "--straight works with --bot";
         return false;

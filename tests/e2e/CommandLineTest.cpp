@@ -22,6 +22,7 @@ TEST(EndToEnd, BadOptionsGiveAClearMessageAndStatus2) {
         {"--ads-state Maybe", "--ads-state"},
         {"--bot --headless", "--bot needs a level"},
         {"--straight --level 3", "--straight works with --bot"},
+        {"--bot --level 3 --script a.txt", "--bot and --script both play the touches"},
         {"--write-solutions /tmp/x --level 3", "--write-solutions works with --bot"},
     };
     for (auto& c : cases) {
