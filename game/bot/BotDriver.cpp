@@ -58,6 +58,17 @@ std::string Describe(const BotPath& p) {
     return out;
 }
 
+// What the bot saw, for the log: a level designer reading why a level was not won starts here.
+std::string Describe(const BotScene& sc) {
+    auto at = [](Vec2 p) { return "(" + zv::ToText(p.x) + ", " + zv::ToText(p.y) + ")"; };
+    std::string what = "hand " + at(sc.hand) + ", target " + at(sc.target);
+    for (const BotPoly& p : sc.solids) what += "; solid at " + at(p.Center());
+    for (const BotHazard& h : sc.hazards)
+        what += std::string("; hazard") + (h.catchesArm ? " (catches the arm)" : "") + (h.mover >= 0 ? " moving" : "") +
+                " at " + at(h.shape.Center());
+    return what;
+}
+
 } // namespace
 
 BotDriver* BotDriver::Start(zv::World& world, const BotRunOptions& options) {
@@ -141,14 +152,7 @@ zv::Seq BotDriver::StartAttempt(int level, bool first, bool& ready) {
     }
     co_await zv::NextFrame();
     reader_.Refresh();
-    const BotScene& sc = reader_.Scene();
-    std::string what = "bot: hand (" + zv::ToText(sc.hand.x) + ", " + zv::ToText(sc.hand.y) + "), target (" +
-                       zv::ToText(sc.target.x) + ", " + zv::ToText(sc.target.y) + ")";
-    for (const BotPoly& p : sc.solids) what += "; solid at " + zv::ToText(p.Center().x) + "," + zv::ToText(p.Center().y);
-    for (const BotHazard& h : sc.hazards)
-        what += std::string("; hazard") + (h.catchesArm ? " (catches the arm)" : "") + (h.mover >= 0 ? " moving" : "") +
-                " at " + zv::ToText(h.shape.Center().x) + "," + zv::ToText(h.shape.Center().y);
-    zv::Log::Info(what);
+    zv::Log::Info("bot: " + Describe(reader_.Scene()));
     ready = true;
 }
 
