@@ -136,11 +136,18 @@ zv::Seq BotDriver::StartAttempt(int level, bool first, bool& ready) {
     Controller* c = Controller::Instance();
     if (!gc || !c) co_return;
     int before = gc->playCount;
-    // As the buttons would: a retry from the lose screen or the pause menu, a new level from the list.
-    if (auto* fail = ResultPanelFail::Instance(); Showing(fail)) fail->Deactive();
+    // As the buttons would: a new level from the level list, RETRY on the lose screen, or the pause
+    // menu's retry after a stuck attempt.
+    ResultPanelFail* fail = ResultPanelFail::Instance();
     if (auto* win = ResultPanel::Instance(); Showing(win)) win->Deactive();
-    if (first) c->PlayChallenge(level, options.mode, false);
-    else gc->RetryFail();
+    if (first) {
+        if (Showing(fail)) fail->Deactive();
+        c->PlayChallenge(level, options.mode, false);
+    } else if (Showing(fail)) {
+        fail->Retry();
+    } else {
+        gc->RetryFail();
+    }
     for (int i = 0; i < 120 && GameController::Instance() && GameController::Instance()->playCount == before; ++i)
         co_await zv::NextFrame();
     // Let the level's first frame and a few steps pass, so the movers show where they are heading.
