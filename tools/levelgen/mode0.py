@@ -9,7 +9,7 @@ the hand to the target, so the straight drag gets stuck on a solid or touches an
 from level import TARGETS
 from mode0_bands import (FIRST, HAND, HAZARD_KEEP, HEAD_Y, LAST, MAX_THINGS, SIZES, TARGET_Y, THEMES, WIN_LINES,
                          Plan, Retry, alternate_gaps, band_heights, finish_route, gap_width, gap_x, hazard_run,
-                         maybe_block, patrol_band, patrol_heights, place_target, solid_block, straight_x,
+                         island_band, maybe_block, patrol_band, patrol_heights, place_target, solid_block, straight_x,
                          target_spot, wall_band, win_line)
 
 __all__ = ["FIRST", "LAST", "HAND", "WIN_LINES", "FAMILIES", "build", "family_of", "win_line"]
@@ -113,13 +113,18 @@ def fam_hazard_wall(p, pool, intro=False):
         p.route += [(xs + s * (w / 2 + 1.2), y - 1.0), (xs + s * (w / 2 + 1.2), y + 1.2)]
         finish_route(p)
         return
-    count = 1 if d < 0.35 else (2 if d < 0.8 or p.rng.random() < 0.5 else 3)
+    count = 1 if d < 0.3 else (2 if d < 0.6 or p.rng.random() < 0.3 else 3)
     ys = band_heights(count, p.rng)
     g = gap_width(p)
     gaps = alternate_gaps(p, ys, g)
     if gaps is None:
         raise Retry("no room for the gaps")
+    # Late, one band of three is an island of props standing where the straight drag goes.
+    island = p.rng.randrange(3) if count == 3 and p.rng.random() < 0.4 else -1
     for i, (y, gx) in enumerate(zip(ys, gaps)):
+        if i == island:
+            island_band(p, y, gaps[i + 1] if i + 1 < len(gaps) else None)
+            continue
         kind = p.pick(pool)
         xs = straight_x(p.target, y)
         beside = None
@@ -144,7 +149,7 @@ def fam_walls(p, intro=False):
     d = p.d
     th = THEMES[p.theme]
     place_target(p, *target_spot(p))
-    count = 1 if intro or d < 0.2 else (2 if d < 0.55 or p.rng.random() < 0.4 else 3)
+    count = 1 if intro or d < 0.2 else (2 if d < 0.5 or p.rng.random() < 0.25 else 3)
     ys = band_heights(count, p.rng)
     g = 2.8 if intro else gap_width(p)
     gaps = alternate_gaps(p, ys, g, keep=0.6)
@@ -153,7 +158,12 @@ def fam_walls(p, intro=False):
     # Later, one gap has a hazard standing right beside it: a tight pass.
     tight = p.rng.randrange(count) if d > 0.6 and p.rng.random() < 0.6 else -1
     pool = th["freeze"] + th["back"]
+    # Later, the middle of three walls is often an island of props to wrap round instead.
+    island = 1 if count == 3 and p.rng.random() < 0.5 else -1
     for i, (y, gx) in enumerate(zip(ys, gaps)):
+        if i == island:
+            island_band(p, y, gaps[i + 1])
+            continue
         beside = p.pick(pool) if i == tight else None
         wall_band(p, y, g, gx, th["wall"], block=None if intro else maybe_block(p), beside=beside)
     finish_route(p)
@@ -190,6 +200,10 @@ def fam_patrol(p, intro=False):
             saws = 2 if d > 0.6 and p.rng.random() < 0.6 else 1
             patrol_band(p, py, speed, max(-3.6, gx - 2.6), min(3.6, gx + 2.6), saws=saws)
             p.route.append((gx, py - 1.2))
+        elif d > 0.55 and p.rng.random() < 0.5:
+            # The low band is an island to wrap round before the saw.
+            island_band(p, y, gaps[i + 1])
+            continue
         wall_band(p, y, g, gx, th["wall"], block=maybe_block(p))
     finish_route(p)
 
@@ -287,19 +301,26 @@ def fam_combo(p, intro=False):
     pool = th["freeze"] + th["back"]
     moving = d > 0.55 and p.rng.random() < 0.35
     place_target(p, *target_spot(p))
-    if d > 0.8 and p.rng.random() < 0.4:
-        kinds = p.pick([["hazard", "wall", "hazard"], ["wall", "hazard", "hazard"], ["hazard", "hazard", "wall"]])
+    # Three bands come in from the middle of the range and are the rule at the end.
+    if d > 0.4 and p.rng.random() < min(0.85, (d - 0.25) * 1.3):
+        kinds = p.pick([["hazard", "wall", "hazard"], ["wall", "hazard", "hazard"], ["hazard", "hazard", "wall"],
+                        ["hazard", "island", "wall"], ["wall", "island", "hazard"], ["island", "hazard", "wall"],
+                        ["hazard", "island", "hazard"]])
         ys = band_heights(3, p.rng)
     else:
         kinds = p.pick([["hazard", "wall"], ["wall", "hazard"], ["hazard", "patrol"], ["wall", "patrol"],
-                        ["hazard", "hazard"]])
+                        ["hazard", "hazard"]] + ([["island", "patrol"], ["island", "hazard"], ["wall", "island"]]
+                                                 if d > 0.25 else []))
         ys = patrol_heights(p.rng) if kinds[-1] == "patrol" else band_heights(2, p.rng)
     g = gap_width(p)
     gaps = alternate_gaps(p, ys, g)
     if gaps is None:
         raise Retry("no room for the gaps")
-    for kind, y, gx in zip(kinds, ys, gaps):
-        if kind == "patrol":
+    for i, (kind, y, gx) in enumerate(zip(kinds, ys, gaps)):
+        if kind == "island":
+            # Round the island on the side of the next gap.
+            island_band(p, y, gaps[i + 1] if i + 1 < len(gaps) else None)
+        elif kind == "patrol":
             # The saw runs 1.8 below this wall, across its gap.
             py = y - 0.18 - 1.8 - 0.7
             patrol_band(p, py, min(3.0, round(1.2 + 1.4 * d, 2)), max(-3.6, gx - 2.6), min(3.6, gx + 2.6))

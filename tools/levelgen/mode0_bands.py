@@ -36,9 +36,24 @@ THEMES = {
               "targets": ["fish", "ball", "watermelon"]},
 }
 
+# What a theme sets in the way besides its walls. Islands stand on the straight drag between the walls, so
+# the arm must wrap round them; ends are the pieces a wall stops with at its gap.
+ISLANDS = {
+    "kitchen": [["crate", "crate"], ["table"], ["chair"], ["chair", "crate"], ["crate"], ["pegs"]],
+    "living_room": [["table"], ["chair", "lamp"], ["plant"], ["book", "book"], ["lamp", "chair"], ["pegs"]],
+    "garden": [["rock"], ["plant"], ["rock", "rock"], ["plant", "crate"], ["pegs"]],
+    "jungle": [["rock"], ["plant"], ["rock", "plant"], ["rock", "rock"], ["pegs"]],
+    "city_street": [["crate"], ["crate", "crate"], ["crate", "crate", "crate"], ["pegs"]],
+    "beach": [["rock"], ["rock", "rock"], ["pegs"]],
+}
+ENDS = {
+    "kitchen": ["crate", "chair"], "living_room": ["book", "chair", "lamp", "plant"], "garden": ["rock", "plant"],
+    "jungle": ["rock", "plant"], "city_street": ["crate"], "beach": ["rock"],
+}
+
 # Collider sizes (w, h) the layout needs; they match level.py's tables.
 SIZES = {"crate": (1.4, 1.4), "rock": (1.5, 1.0), "chair": (1.2, 1.7), "plant": (1.0, 1.5), "lamp": (0.9, 1.7),
-         "book": (1.3, 1.0), "fire": (1.0, 1.3), "spikes": (2.0, 0.8), "cactus": (1.1, 1.6), "dog": (2.0, 1.2),
+         "book": (1.3, 1.0), "table": (2.4, 0.6), "peg": (0.7, 0.7), "fire": (1.0, 1.3), "spikes": (2.0, 0.8), "cactus": (1.1, 1.6), "dog": (2.0, 1.2),
          "snake": (1.6, 1.4), "fence": (2.1, 1.2), "saw": (1.4, 1.4), "shark": (1.3, 1.0)}
 THICK = {"plank": 0.36, "log": 0.52}
 HAZARD_KEEP = 2.2   # extra distance of a gap from the straight line: room for the widest hazard set there
@@ -87,6 +102,8 @@ def fill_blocks(p, y, x0, x1, material, block, gap_on_right, most=2):
     """Up to `most` blocks (crates, rocks) from the gap's side of [x0, x1], the rest planks or logs.
     Returns the blocks' height (0 when none fit)."""
     bw, bh = SIZES[block]
+    if bh > 1.4:
+        most = 1    # a tall piece (chair, lamp, plant) stands alone at the gap
     placed = 0
     if gap_on_right:
         edge = x1
@@ -255,8 +272,52 @@ def hazard_run(p):
 
 
 def maybe_block(p):
-    """Sometimes a wall's ends at its gap are blocks (crates, rocks, books) instead of planks."""
-    return THEMES[p.theme]["block"] if p.d > 0.1 and p.rng.random() < 0.45 else None
+    """Sometimes a wall's ends at its gap are blocks (crates, rocks, books, a chair, a plant) instead of
+    planks; later more often, and more of the theme's props."""
+    if p.d <= 0.1 or p.rng.random() >= 0.35 + 0.3 * p.d:
+        return None
+    if p.d < 0.3:
+        return THEMES[p.theme]["block"]
+    return p.pick(ENDS[p.theme])
+
+
+def island_band(p, y, toward_x=None):
+    """Props standing on the straight drag at height y (bottoms level): the arm wraps round them, on the
+    side of toward_x when given. A row of pegs instead leaves two narrow ways between them.
+    Returns the island's half height."""
+    pieces = p.pick(ISLANDS[p.theme])
+    xs = straight_x(p.target, y)
+    if pieces == ["pegs"]:
+        # Three pegs, the middle one on the straight line; the palm slips between two of them.
+        step = round(0.7 + max(1.7, gap_width(p) - 0.3), 2)
+        cx = max(-4.1 + step, min(4.1 - step, xs))
+        if abs(cx - xs) > 0.3:
+            raise Retry("no room for the pegs")
+        for k in (-1, 0, 1):
+            p.lv.add_solid("peg", round(cx + k * step, 2), y)
+        s = 1 if (toward_x if toward_x is not None else -cx) > cx else -1
+        gx = cx + s * step / 2
+        p.route += [(gx, y - 1.0), (gx, y + 1.0)]
+        return 0.35
+    width = sum(SIZES[k][0] for k in pieces)
+    tall = max(SIZES[k][1] for k in pieces)
+    # The straight line crosses the island well inside its ends.
+    cx = round(xs + p.rng.uniform(-0.25, 0.25) * max(0.0, width - 0.8), 2)
+    x0 = cx - width / 2
+    base = y - tall / 2
+    for k in pieces:
+        w, h = SIZES[k]
+        p.lv.add_solid(k, round(x0 + w / 2, 2), round(base + h / 2, 2))
+        x0 += w
+    s = 1 if (toward_x if toward_x is not None else -cx) > cx else -1
+    sx = cx + s * (width / 2 + 1.1)
+    if abs(sx) > 4.2:
+        s = -s
+        sx = cx + s * (width / 2 + 1.1)
+        if abs(sx) > 4.2:
+            raise Retry("no way round the island")
+    p.route += [(round(sx, 2), round(base - 0.65, 2)), (round(sx, 2), round(base + tall + 0.65, 2))]
+    return tall / 2
 
 
 def gap_width(p):
