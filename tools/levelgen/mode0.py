@@ -6,11 +6,14 @@ puts the target on top (in the open, behind solids, or moving). Gaps are never o
 the hand to the target, so the straight drag gets stuck on a solid or touches an obstacle.
 """
 
+import math
+
+import level
 from level import TARGETS
 from mode0_bands import (FIRST, HAND, HAZARD_KEEP, HEAD_Y, LAST, MAX_THINGS, SIZES, TARGET_Y, THEMES, WIN_LINES,
-                         Plan, Retry, alternate_gaps, band_heights, finish_route, gap_width, gap_x, hazard_run,
-                         island_band, maybe_block, patrol_band, patrol_heights, place_target, solid_block, straight_x,
-                         target_spot, wall_band, win_line)
+                         Plan, Retry, alternate_gaps, band_heights, cup_target, finish_route, gap_width, gap_x,
+                         hazard_run, island_band, maybe_block, patrol_band, patrol_heights, place_target, solid_block,
+                         straight_x, target_spot, wall_band, win_line)
 
 __all__ = ["FIRST", "LAST", "HAND", "WIN_LINES", "FAMILIES", "build", "family_of", "win_line"]
 
@@ -101,8 +104,8 @@ def fam_hazard_wall(p, pool, intro=False):
     """Walls whose straight crossing is a hazard; the way through is a gap elsewhere."""
     d = p.d
     th = THEMES[p.theme]
-    place_target(p, *target_spot(p))
     if intro:
+        place_target(p, *target_spot(p))
         # One obstacle on the straight line and nothing else: go round it.
         y = round(p.rng.uniform(-1.4, 0.2), 2)
         kind = p.pick(pool)
@@ -114,7 +117,12 @@ def fam_hazard_wall(p, pool, intro=False):
         finish_route(p)
         return
     count = 1 if d < 0.3 else (2 if d < 0.6 or p.rng.random() < 0.3 else 3)
-    ys = band_heights(count, p.rng)
+    cup = count == 2 and d > 0.45 and p.rng.random() < 0.4
+    if cup:
+        cup_target(p)
+    else:
+        place_target(p, *target_spot(p))
+    ys = band_heights(count, p.rng, low_top=cup)
     g = gap_width(p)
     gaps = alternate_gaps(p, ys, g)
     if gaps is None:
@@ -148,9 +156,13 @@ def fam_walls(p, intro=False):
     """Plain walls with gaps, stacked so the arm zigzags round their ends."""
     d = p.d
     th = THEMES[p.theme]
-    place_target(p, *target_spot(p))
     count = 1 if intro or d < 0.2 else (2 if d < 0.5 or p.rng.random() < 0.25 else 3)
-    ys = band_heights(count, p.rng)
+    cup = count == 2 and d > 0.4 and p.rng.random() < 0.45
+    if cup:
+        cup_target(p)
+    else:
+        place_target(p, *target_spot(p))
+    ys = band_heights(count, p.rng, low_top=cup)
     g = 2.8 if intro else gap_width(p)
     gaps = alternate_gaps(p, ys, g, keep=0.6)
     if gaps is None:
@@ -300,18 +312,22 @@ def fam_combo(p, intro=False):
     th = THEMES[p.theme]
     pool = th["freeze"] + th["back"]
     moving = d > 0.55 and p.rng.random() < 0.35
-    place_target(p, *target_spot(p))
+    cup = not moving and d > 0.45 and p.rng.random() < 0.35
+    if not cup:
+        place_target(p, *target_spot(p))
     # Three bands come in from the middle of the range and are the rule at the end.
-    if d > 0.4 and p.rng.random() < min(0.85, (d - 0.25) * 1.3):
+    if not cup and d > 0.4 and p.rng.random() < min(0.85, (d - 0.25) * 1.3):
         kinds = p.pick([["hazard", "wall", "hazard"], ["wall", "hazard", "hazard"], ["hazard", "hazard", "wall"],
                         ["hazard", "island", "wall"], ["wall", "island", "hazard"], ["island", "hazard", "wall"],
                         ["hazard", "island", "hazard"]])
         ys = band_heights(3, p.rng)
     else:
-        kinds = p.pick([["hazard", "wall"], ["wall", "hazard"], ["hazard", "patrol"], ["wall", "patrol"],
-                        ["hazard", "hazard"]] + ([["island", "patrol"], ["island", "hazard"], ["wall", "island"]]
-                                                 if d > 0.25 else []))
-        ys = patrol_heights(p.rng) if kinds[-1] == "patrol" else band_heights(2, p.rng)
+        kinds = p.pick([["hazard", "wall"], ["wall", "hazard"], ["hazard", "hazard"]] + (
+            [] if cup else [["hazard", "patrol"], ["wall", "patrol"]]) + (
+            [["island", "patrol"], ["island", "hazard"], ["wall", "island"]] if d > 0.25 and not cup else []))
+        ys = patrol_heights(p.rng) if kinds[-1] == "patrol" else band_heights(2, p.rng, low_top=cup)
+        if cup:
+            cup_target(p)
     g = gap_width(p)
     gaps = alternate_gaps(p, ys, g)
     if gaps is None:
@@ -367,6 +383,18 @@ def family_of(number):
     return CYCLE[(number - 45) % len(CYCLE)]
 
 
+def route_problems(points, things):
+    """The hint must keep a palm's width from everything that stands still."""
+    still = [sh for sh in things if not sh.sweep and not sh.sweep_disc]
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        seg = level.Shape("probe", "line", "line", (ax + bx) / 2, (ay + by) / 2, hw=math.dist((ax, ay), (bx, by)) / 2,
+                          hh=0.001, angle=math.degrees(math.atan2(by - ay, bx - ax)))
+        near = [sh.name for sh in still if level.shape_distance(seg, sh) < 0.5]
+        if near:
+            return [f"the hint runs past {near[0]}"]
+    return []
+
+
 def build(number, rng):
     if not FIRST <= number <= LAST:
         raise ValueError(f"Mode0 generates levels {FIRST}-{LAST}, not {number}")
@@ -388,6 +416,7 @@ def build(number, rng):
         things = [sh for sh in p.lv.shapes if sh.role != "target"]
         if len(things) > MAX_THINGS:
             problems.append(f"{len(things)} things in the field")
+        problems += route_problems(p.lv.hint_points, things)
         low = [sh.name for sh in things if sh.bounds()[1] < HEAD_Y]
         if low:
             problems.append(f"{low[0]} is down on the hero's head")

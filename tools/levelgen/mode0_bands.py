@@ -46,6 +46,16 @@ ISLANDS = {
     "city_street": [["crate"], ["crate", "crate"], ["crate", "crate", "crate"], ["pegs"]],
     "beach": [["rock"], ["rock", "rock"], ["pegs"]],
 }
+# A cup round the target: the piece it sits on and the stack guarding one side (open at the top and the
+# other side, so the hand comes up beside it and reaches in).
+CUPS = {
+    "kitchen": [("table", ["chair"]), ("crate", ["crate", "crate"]), ("table", ["crate", "crate"])],
+    "living_room": [("table", ["lamp"]), ("table", ["chair"]), ("book", ["plant"]), ("book", ["book", "book"])],
+    "garden": [("rock", ["plant"]), ("rock", ["rock", "rock"]), ("crate", ["crate", "crate"])],
+    "jungle": [("rock", ["plant"]), ("rock", ["rock", "rock"])],
+    "city_street": [("crate", ["crate", "crate"])],
+    "beach": [("rock", ["rock", "rock"])],
+}
 ENDS = {
     "kitchen": ["crate", "chair"], "living_room": ["book", "chair", "lamp", "plant"], "garden": ["rock", "plant"],
     "jungle": ["rock", "plant"], "city_street": ["crate"], "beach": ["rock"],
@@ -75,6 +85,7 @@ class Plan:
         self.lv.set_background(theme)
         self.route = [(-0.56, -7.0)]
         self.target = None
+        self.tail = []      # the route's last corners before the target (round a cup)
 
     def pick(self, seq):
         return seq[self.rng.randrange(len(seq))]
@@ -226,8 +237,36 @@ def target_spot(p, x_lo=-2.8, x_hi=2.8):
     return (round(p.rng.uniform(x_lo, x_hi), 2), round(p.rng.uniform(*TARGET_Y), 2))
 
 
+def cup_target(p):
+    """The target high up in a cup of props: one under it, a stack on one side. The straight drag meets
+    the piece underneath; the way in is up the open side. The walls below must stay under y 0.6."""
+    base, stack = p.pick(CUPS[p.theme])
+    kind = p.pick(THEMES[p.theme]["targets"])
+    t_h = level.TARGETS[kind][1][1]
+    tx = round(p.rng.uniform(-2.0, 2.0), 2)
+    ty = round(p.rng.uniform(5.2, 5.7), 2)
+    place_target(p, tx, ty, kind)
+    bw, bh = SIZES[base]
+    floor = ty - t_h / 2 - 0.3 - bh
+    p.lv.add_solid(base, tx, round(floor + bh / 2, 2))
+    s = 1 if tx < 0 else -1           # the open side faces the middle of the screen
+    sw = max(SIZES[k][0] for k in stack)
+    # The stack keeps clear of a target wider than the piece it sits on.
+    sx = tx - s * (max(bw / 2, level.TARGETS[kind][1][0] / 2 + 0.3) + sw / 2)
+    # A table's top is its collider, its legs reach down to the floor the stack stands on.
+    y = y0 = floor + bh / 2 - 0.75 if base == "table" else floor
+    for k in stack:
+        h = SIZES[k][1]
+        p.lv.add_solid(k, round(sx, 2), round(y + h / 2, 2))
+        y += h
+    ax = round(tx + s * (bw / 2 + 1.0), 2)
+    p.tail = [(ax, round(min(floor, y0) - 0.6, 2)), (ax, ty)]
+    return kind
+
+
 def finish_route(p, approach=None):
     """Ends the hint just short of the target (the hint line runs on up to 0.4 past its last point)."""
+    p.route += p.tail
     if approach:
         p.route.append(approach)
     (px, py), (tx, ty) = p.route[-1], p.target
@@ -252,12 +291,13 @@ def simplify(points):
     return [(round(x, 2), round(y, 2)) for x, y in out]
 
 
-def band_heights(count, rng):
-    """Centre heights of count bands, bottom first, with room to travel between them."""
+def band_heights(count, rng, low_top=False):
+    """Centre heights of count bands, bottom first, with room to travel between them (low_top: the top one
+    stays low, under a cup)."""
     if count == 1:
         return [round(rng.uniform(-1.6, 0.6), 2)]
     if count == 2:
-        return [round(rng.uniform(-3.8, -3.2), 2), round(rng.uniform(0.4, 1.6), 2)]
+        return [round(rng.uniform(-3.8, -3.2), 2), round(rng.uniform(0.0, 0.6) if low_top else rng.uniform(0.4, 1.6), 2)]
     return [round(rng.uniform(-3.8, -3.6), 2), round(rng.uniform(-0.8, -0.6), 2), round(rng.uniform(2.1, 2.3), 2)]
 
 
