@@ -12,7 +12,7 @@ import level
 from level import TARGETS
 from mode0_bands import (FIRST, HAND, HAZARD_KEEP, HEAD_Y, LAST, MAX_THINGS, SIZES, TARGET_Y, THEMES, WIN_LINES,
                          Plan, Retry, alternate_gaps, band_heights, cup_target, finish_route, gap_width, gap_x,
-                         hazard_run, island_band, maybe_block, patrol_band, patrol_heights, place_target, solid_block,
+                         hazard_run, island_band, maybe_block, mid_saw, patrol_band, patrol_heights, place_target, solid_block,
                          straight_x, target_spot, wall_band, win_line)
 
 __all__ = ["FIRST", "LAST", "HAND", "WIN_LINES", "FAMILIES", "build", "family_of", "win_line"]
@@ -50,9 +50,13 @@ def fam_wrap(p, intro=False):
     ty = top + 0.25 + t_h / 2
     place_target(p, cx + round(p.rng.uniform(-0.2, 0.2), 2), ty, kind)
     # Lower walls come first on the route.
-    if not intro and d > 0.45:
+    low = not intro and d > 0.45
+    if low:
         low_wall(p, th)
     solid_block(p, cx, by, count, block)
+    if low and d > 0.55 and p.rng.random() < 0.6:
+        # A saw patrols between the low wall and the block.
+        mid_saw(p, -3.5, by, round(1.2 + 1.4 * d, 2))
     # The hand comes round the side with more room.
     s = 1 if cx < 0 else -1
     side_x = cx + s * (w2 + 1.1)
@@ -93,6 +97,8 @@ def wrap_pocket(p):
     for x in (-2.1, 2.1):
         for dy in (0.0, 1.4):
             p.lv.add_solid("crate", cx + x, by + dy)
+    if p.rng.random() < 0.5:
+        mid_saw(p, -3.5, by, round(1.2 + 1.4 * p.d, 2))
     s = p.side()
     rim = by + 2.1
     p.route += [(cx + s * 3.6, by - 1.2), (cx + s * 3.6, rim + 0.9), (cx, rim + 0.9)]
@@ -139,6 +145,8 @@ def fam_hazard_wall(p, pool, intro=False):
         if d > 0.5 and p.rng.random() < 0.4:
             beside = p.pick(pool)
         wall_band(p, y, g, gx, th["wall"], hazards=[(kind, xs)], beside=beside, run=hazard_run(p))
+    if count == 2 and d > 0.7 and p.rng.random() < 0.4:
+        mid_saw(p, ys[0], ys[1], round(1.2 + 1.4 * d, 2))
     finish_route(p)
 
 
@@ -348,6 +356,9 @@ def fam_combo(p, intro=False):
                       run=hazard_run(p))
         else:
             wall_band(p, y, g, gx, th["wall"], block=maybe_block(p))
+    if len(ys) == 2 and "patrol" not in kinds and d > 0.6 and p.rng.random() < 0.55:
+        # Late, a saw also patrols between the two bands.
+        mid_saw(p, ys[0], ys[1], round(1.2 + 1.4 * d, 2))
     if moving:
         tx, ty = p.target
         p.lv.add_mover("Target", (-2.6, ty), (2.6, ty), round(0.8 + 0.8 * d, 2), loop=True)

@@ -216,6 +216,19 @@ def patrol_band(p, y, speed, x_lo=-3.6, x_hi=3.6, saws=1):
     return 0.7
 
 
+def mid_saw(p, y0, y1, speed):
+    """A saw patrolling the open space between the bands at y0 and y1, when there is room for it (late
+    levels: time the crossing between two walls). Returns whether one was set."""
+    still = [s for s in p.lv.shapes if s.role != "target" and not s.sweep and y0 - 1.0 <= s.y <= y1 + 1.0]
+    mid = (y0 + y1) / 2
+    lower = max((s.bounds()[3] for s in still if s.y < mid), default=y0)
+    upper = min((s.bounds()[1] for s in still if s.y > mid), default=y1)
+    if upper - lower < 2.3:
+        return False
+    patrol_band(p, round((lower + upper) / 2, 2), min(3.0, speed))
+    return True
+
+
 def solid_block(p, cx, y, count, kind):
     """count solids of a kind side by side, centred at cx, on the centre line y."""
     w = SIZES[kind][0]
