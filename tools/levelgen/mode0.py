@@ -255,12 +255,17 @@ def fam_moving_target(p, intro=False):
     gaps = alternate_gaps(p, ys, g)
     if gaps is None:
         raise Retry("no room for the gaps")
+    # Late, the lower band is an island of props to wrap round first.
+    island = 0 if count == 2 and d > 0.65 and p.rng.random() < 0.5 else -1
     # Wherever the target is on its run, one wall's gap is off the straight drag to it.
     if not any(all(abs(gx - straight_x((tx, ty), y)) >= g / 2 + 0.6 for tx in (-span, 0.0, span))
-               for y, gx in zip(ys, gaps)):
+               for i, (y, gx) in enumerate(zip(ys, gaps)) if i != island):
         raise Retry("a straight line to the moving target through every gap")
     pool = th["freeze"] + th["back"]
-    for y, gx in zip(ys, gaps):
+    for i, (y, gx) in enumerate(zip(ys, gaps)):
+        if i == island:
+            island_band(p, y, gaps[i + 1])
+            continue
         hazards = []
         if not intro and d > 0.3 and p.rng.random() < 0.6:
             hazards = [(p.pick(pool), straight_x(p.target, y))]
