@@ -220,6 +220,12 @@ def fam_patrol(p, intro=False):
             saws = 2 if d > 0.6 and p.rng.random() < 0.6 else 1
             patrol_band(p, py, speed, max(-3.6, gx - 2.6), min(3.6, gx + 2.6), saws=saws)
             p.route.append((gx, py - 1.2))
+            pool = th["freeze"] + th["back"]
+            if d > 0.6 and pool and p.rng.random() < 0.6:
+                # Late, the top wall's straight crossing is a hazard too.
+                wall_band(p, y, g, gx, th["wall"], hazards=[(p.pick(pool), straight_x(p.target, y))],
+                          run=hazard_run(p))
+                continue
         elif d > 0.55 and p.rng.random() < 0.5:
             # The low band is an island to wrap round before the saw.
             island_band(p, y, gaps[i + 1])
