@@ -54,7 +54,7 @@ def fam_wrap(p, intro=False):
     if low:
         low_wall(p, th)
     solid_block(p, cx, by, count, block)
-    if low and d > 0.55 and p.rng.random() < 0.6:
+    if low and d > 0.55 and p.rng.random() < d:
         # A saw patrols between the low wall and the block.
         mid_saw(p, -3.5, by, round(1.2 + 1.4 * d, 2))
     # The hand comes round the side with more room.
@@ -145,7 +145,7 @@ def fam_hazard_wall(p, pool, intro=False):
         if d > 0.5 and p.rng.random() < 0.4:
             beside = p.pick(pool)
         wall_band(p, y, g, gx, th["wall"], hazards=[(kind, xs)], beside=beside, run=hazard_run(p))
-    if count == 2 and d > 0.7 and p.rng.random() < 0.4:
+    if count == 2 and d > 0.7 and p.rng.random() < d - 0.2:
         mid_saw(p, ys[0], ys[1], round(1.2 + 1.4 * d, 2))
     finish_route(p)
 
@@ -367,7 +367,7 @@ def fam_combo(p, intro=False):
                       run=hazard_run(p))
         else:
             wall_band(p, y, g, gx, th["wall"], block=maybe_block(p))
-    if len(ys) == 2 and "patrol" not in kinds and d > 0.6 and p.rng.random() < 0.55:
+    if len(ys) == 2 and "patrol" not in kinds and d > 0.6 and p.rng.random() < min(0.9, d):
         # Late, a saw also patrols between the two bands.
         mid_saw(p, ys[0], ys[1], round(1.2 + 1.4 * d, 2))
     if moving:

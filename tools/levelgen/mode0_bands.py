@@ -223,7 +223,7 @@ def mid_saw(p, y0, y1, speed):
     mid = (y0 + y1) / 2
     lower = max((s.bounds()[3] for s in still if s.y < mid), default=y0)
     upper = min((s.bounds()[1] for s in still if s.y > mid), default=y1)
-    if upper - lower < 2.3:
+    if upper - lower < 2.0:
         return False
     patrol_band(p, round((lower + upper) / 2, 2), min(3.0, speed))
     return True
