@@ -275,7 +275,10 @@ def fam_moving_target(p, intro=False):
         hazards = []
         if not intro and d > 0.3 and p.rng.random() < 0.6:
             hazards = [(p.pick(pool), straight_x(p.target, y))]
-        wall_band(p, y, g, gx, th["wall"], hazards=hazards)
+        wall_band(p, y, g, gx, th["wall"], hazards=hazards, run=hazard_run(p) if d > 0.6 else 1)
+    if island < 0 and count == 2 and d > 0.7 and p.rng.random() < 0.5:
+        # Late, a saw patrols between the walls as well: two things to time.
+        mid_saw(p, ys[0], ys[1], round(1.0 + 1.2 * d, 2))
     # The hint ends under the middle of the target's run.
     p.target = (0.0, ty)
     finish_route(p, (p.route[-1][0], ty - 1.4))
