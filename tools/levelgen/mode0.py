@@ -324,7 +324,11 @@ def fam_guarded(p, intro=False):
     speed = round(1.5 + 1.2 * d, 2)
     p.lv.add_mover(hz, (-reach, yw), (reach, yw), min(speed, 3.0), flip=shark)
     wall_band(p, yw - 1.5, g, gx, th["wall"])
-    wall_band(p, yw + 1.5, g, gx, th["wall"])
+    top_hazards = []
+    if not intro and d > 0.6 and th["freeze"] and p.rng.random() < 0.5:
+        # Late, the wall above the band also has a hazard where the straight drag crosses it.
+        top_hazards = [(p.pick(th["freeze"]), straight_x(p.target, yw + 1.5))]
+    wall_band(p, yw + 1.5, g, gx, th["wall"], hazards=top_hazards)
     finish_route(p)
 
 
