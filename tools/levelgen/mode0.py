@@ -6,11 +6,14 @@ puts the target on top (in the open, behind solids, or moving). Gaps are never o
 the hand to the target, so the straight drag gets stuck on a solid or touches an obstacle.
 """
 
+import math
+
+import level
 from level import TARGETS
 from mode0_bands import (FIRST, HAND, HAZARD_KEEP, HEAD_Y, LAST, MAX_THINGS, SIZES, TARGET_Y, THEMES, WIN_LINES,
-                         Plan, Retry, alternate_gaps, band_heights, finish_route, gap_width, gap_x, hazard_run,
-                         maybe_block, patrol_band, patrol_heights, place_target, solid_block, straight_x,
-                         target_spot, wall_band, win_line)
+                         Plan, Retry, alternate_gaps, band_heights, cup_target, finish_route, gap_width, gap_x,
+                         hazard_run, island_band, maybe_block, mid_saw, patrol_band, patrol_heights, place_target, solid_block,
+                         straight_x, target_spot, wall_band, win_line)
 
 __all__ = ["FIRST", "LAST", "HAND", "WIN_LINES", "FAMILIES", "build", "family_of", "win_line"]
 
@@ -47,9 +50,13 @@ def fam_wrap(p, intro=False):
     ty = top + 0.25 + t_h / 2
     place_target(p, cx + round(p.rng.uniform(-0.2, 0.2), 2), ty, kind)
     # Lower walls come first on the route.
-    if not intro and d > 0.45:
+    low = not intro and d > 0.45
+    if low:
         low_wall(p, th)
     solid_block(p, cx, by, count, block)
+    if low and d > 0.55 and p.rng.random() < d:
+        # A saw patrols between the low wall and the block.
+        mid_saw(p, -3.5, by, round(1.2 + 1.4 * d, 2))
     # The hand comes round the side with more room.
     s = 1 if cx < 0 else -1
     side_x = cx + s * (w2 + 1.1)
@@ -90,6 +97,8 @@ def wrap_pocket(p):
     for x in (-2.1, 2.1):
         for dy in (0.0, 1.4):
             p.lv.add_solid("crate", cx + x, by + dy)
+    if p.rng.random() < 0.5:
+        mid_saw(p, -3.5, by, round(1.2 + 1.4 * p.d, 2))
     s = p.side()
     rim = by + 2.1
     p.route += [(cx + s * 3.6, by - 1.2), (cx + s * 3.6, rim + 0.9), (cx, rim + 0.9)]
@@ -101,8 +110,8 @@ def fam_hazard_wall(p, pool, intro=False):
     """Walls whose straight crossing is a hazard; the way through is a gap elsewhere."""
     d = p.d
     th = THEMES[p.theme]
-    place_target(p, *target_spot(p))
     if intro:
+        place_target(p, *target_spot(p))
         # One obstacle on the straight line and nothing else: go round it.
         y = round(p.rng.uniform(-1.4, 0.2), 2)
         kind = p.pick(pool)
@@ -113,19 +122,31 @@ def fam_hazard_wall(p, pool, intro=False):
         p.route += [(xs + s * (w / 2 + 1.2), y - 1.0), (xs + s * (w / 2 + 1.2), y + 1.2)]
         finish_route(p)
         return
-    count = 1 if d < 0.35 else (2 if d < 0.8 or p.rng.random() < 0.5 else 3)
-    ys = band_heights(count, p.rng)
+    count = 1 if d < 0.3 else (2 if d < 0.6 or p.rng.random() < 0.3 else 3)
+    cup = count == 2 and d > 0.45 and p.rng.random() < 0.4
+    if cup:
+        cup_target(p)
+    else:
+        place_target(p, *target_spot(p))
+    ys = band_heights(count, p.rng, low_top=cup)
     g = gap_width(p)
     gaps = alternate_gaps(p, ys, g)
     if gaps is None:
         raise Retry("no room for the gaps")
+    # Late, one band of three is an island of props standing where the straight drag goes.
+    island = p.rng.randrange(3) if count == 3 and p.rng.random() < 0.4 else -1
     for i, (y, gx) in enumerate(zip(ys, gaps)):
+        if i == island:
+            island_band(p, y, gaps[i + 1] if i + 1 < len(gaps) else None)
+            continue
         kind = p.pick(pool)
         xs = straight_x(p.target, y)
         beside = None
         if d > 0.5 and p.rng.random() < 0.4:
             beside = p.pick(pool)
         wall_band(p, y, g, gx, th["wall"], hazards=[(kind, xs)], beside=beside, run=hazard_run(p))
+    if count == 2 and d > 0.7 and p.rng.random() < d - 0.2:
+        mid_saw(p, ys[0], ys[1], round(1.2 + 1.4 * d, 2))
     finish_route(p)
 
 
@@ -143,9 +164,13 @@ def fam_walls(p, intro=False):
     """Plain walls with gaps, stacked so the arm zigzags round their ends."""
     d = p.d
     th = THEMES[p.theme]
-    place_target(p, *target_spot(p))
-    count = 1 if intro or d < 0.2 else (2 if d < 0.55 or p.rng.random() < 0.4 else 3)
-    ys = band_heights(count, p.rng)
+    count = 1 if intro or d < 0.2 else (2 if d < 0.5 or p.rng.random() < 0.25 else 3)
+    cup = count == 2 and d > 0.4 and p.rng.random() < 0.45
+    if cup:
+        cup_target(p)
+    else:
+        place_target(p, *target_spot(p))
+    ys = band_heights(count, p.rng, low_top=cup)
     g = 2.8 if intro else gap_width(p)
     gaps = alternate_gaps(p, ys, g, keep=0.6)
     if gaps is None:
@@ -153,7 +178,12 @@ def fam_walls(p, intro=False):
     # Later, one gap has a hazard standing right beside it: a tight pass.
     tight = p.rng.randrange(count) if d > 0.6 and p.rng.random() < 0.6 else -1
     pool = th["freeze"] + th["back"]
+    # Later, the middle of three walls is often an island of props to wrap round instead.
+    island = 1 if count == 3 and p.rng.random() < 0.5 else -1
     for i, (y, gx) in enumerate(zip(ys, gaps)):
+        if i == island:
+            island_band(p, y, gaps[i + 1])
+            continue
         beside = p.pick(pool) if i == tight else None
         wall_band(p, y, g, gx, th["wall"], block=None if intro else maybe_block(p), beside=beside)
     finish_route(p)
@@ -190,6 +220,16 @@ def fam_patrol(p, intro=False):
             saws = 2 if d > 0.6 and p.rng.random() < 0.6 else 1
             patrol_band(p, py, speed, max(-3.6, gx - 2.6), min(3.6, gx + 2.6), saws=saws)
             p.route.append((gx, py - 1.2))
+            pool = th["freeze"] + th["back"]
+            if d > 0.6 and pool and p.rng.random() < 0.6:
+                # Late, the top wall's straight crossing is a hazard too.
+                wall_band(p, y, g, gx, th["wall"], hazards=[(p.pick(pool), straight_x(p.target, y))],
+                          run=hazard_run(p))
+                continue
+        elif d > 0.55 and p.rng.random() < 0.5:
+            # The low band is an island to wrap round before the saw.
+            island_band(p, y, gaps[i + 1])
+            continue
         wall_band(p, y, g, gx, th["wall"], block=maybe_block(p))
     finish_route(p)
 
@@ -221,16 +261,24 @@ def fam_moving_target(p, intro=False):
     gaps = alternate_gaps(p, ys, g)
     if gaps is None:
         raise Retry("no room for the gaps")
+    # Late, the lower band is an island of props to wrap round first.
+    island = 0 if count == 2 and d > 0.65 and p.rng.random() < 0.5 else -1
     # Wherever the target is on its run, one wall's gap is off the straight drag to it.
     if not any(all(abs(gx - straight_x((tx, ty), y)) >= g / 2 + 0.6 for tx in (-span, 0.0, span))
-               for y, gx in zip(ys, gaps)):
+               for i, (y, gx) in enumerate(zip(ys, gaps)) if i != island):
         raise Retry("a straight line to the moving target through every gap")
     pool = th["freeze"] + th["back"]
-    for y, gx in zip(ys, gaps):
+    for i, (y, gx) in enumerate(zip(ys, gaps)):
+        if i == island:
+            island_band(p, y, gaps[i + 1])
+            continue
         hazards = []
         if not intro and d > 0.3 and p.rng.random() < 0.6:
             hazards = [(p.pick(pool), straight_x(p.target, y))]
-        wall_band(p, y, g, gx, th["wall"], hazards=hazards)
+        wall_band(p, y, g, gx, th["wall"], hazards=hazards, run=hazard_run(p) if d > 0.6 else 1)
+    if island < 0 and count == 2 and d > 0.7 and p.rng.random() < 0.5:
+        # Late, a saw patrols between the walls as well: two things to time.
+        mid_saw(p, ys[0], ys[1], round(1.0 + 1.2 * d, 2))
     # The hint ends under the middle of the target's run.
     p.target = (0.0, ty)
     finish_route(p, (p.route[-1][0], ty - 1.4))
@@ -276,7 +324,11 @@ def fam_guarded(p, intro=False):
     speed = round(1.5 + 1.2 * d, 2)
     p.lv.add_mover(hz, (-reach, yw), (reach, yw), min(speed, 3.0), flip=shark)
     wall_band(p, yw - 1.5, g, gx, th["wall"])
-    wall_band(p, yw + 1.5, g, gx, th["wall"])
+    top_hazards = []
+    if not intro and d > 0.6 and th["freeze"] and p.rng.random() < 0.5:
+        # Late, the wall above the band also has a hazard where the straight drag crosses it.
+        top_hazards = [(p.pick(th["freeze"]), straight_x(p.target, yw + 1.5))]
+    wall_band(p, yw + 1.5, g, gx, th["wall"], hazards=top_hazards)
     finish_route(p)
 
 
@@ -286,20 +338,31 @@ def fam_combo(p, intro=False):
     th = THEMES[p.theme]
     pool = th["freeze"] + th["back"]
     moving = d > 0.55 and p.rng.random() < 0.35
-    place_target(p, *target_spot(p))
-    if d > 0.8 and p.rng.random() < 0.4:
-        kinds = p.pick([["hazard", "wall", "hazard"], ["wall", "hazard", "hazard"], ["hazard", "hazard", "wall"]])
+    cup = not moving and d > 0.45 and p.rng.random() < 0.35
+    if not cup:
+        place_target(p, *target_spot(p))
+    # Three bands come in from the middle of the range and are the rule at the end.
+    if not cup and d > 0.4 and p.rng.random() < min(0.85, (d - 0.25) * 1.3):
+        kinds = p.pick([["hazard", "wall", "hazard"], ["wall", "hazard", "hazard"], ["hazard", "hazard", "wall"],
+                        ["hazard", "island", "wall"], ["wall", "island", "hazard"], ["island", "hazard", "wall"],
+                        ["hazard", "island", "hazard"]])
         ys = band_heights(3, p.rng)
     else:
-        kinds = p.pick([["hazard", "wall"], ["wall", "hazard"], ["hazard", "patrol"], ["wall", "patrol"],
-                        ["hazard", "hazard"]])
-        ys = patrol_heights(p.rng) if kinds[-1] == "patrol" else band_heights(2, p.rng)
+        kinds = p.pick([["hazard", "wall"], ["wall", "hazard"], ["hazard", "hazard"]] + (
+            [] if cup else [["hazard", "patrol"], ["wall", "patrol"]]) + (
+            [["island", "patrol"], ["island", "hazard"], ["wall", "island"]] if d > 0.25 and not cup else []))
+        ys = patrol_heights(p.rng) if kinds[-1] == "patrol" else band_heights(2, p.rng, low_top=cup)
+        if cup:
+            cup_target(p)
     g = gap_width(p)
     gaps = alternate_gaps(p, ys, g)
     if gaps is None:
         raise Retry("no room for the gaps")
-    for kind, y, gx in zip(kinds, ys, gaps):
-        if kind == "patrol":
+    for i, (kind, y, gx) in enumerate(zip(kinds, ys, gaps)):
+        if kind == "island":
+            # Round the island on the side of the next gap.
+            island_band(p, y, gaps[i + 1] if i + 1 < len(gaps) else None)
+        elif kind == "patrol":
             # The saw runs 1.8 below this wall, across its gap.
             py = y - 0.18 - 1.8 - 0.7
             patrol_band(p, py, min(3.0, round(1.2 + 1.4 * d, 2)), max(-3.6, gx - 2.6), min(3.6, gx + 2.6))
@@ -311,6 +374,9 @@ def fam_combo(p, intro=False):
                       run=hazard_run(p))
         else:
             wall_band(p, y, g, gx, th["wall"], block=maybe_block(p))
+    if len(ys) == 2 and "patrol" not in kinds and d > 0.6 and p.rng.random() < min(0.9, d):
+        # Late, a saw also patrols between the two bands.
+        mid_saw(p, ys[0], ys[1], round(1.2 + 1.4 * d, 2))
     if moving:
         tx, ty = p.target
         p.lv.add_mover("Target", (-2.6, ty), (2.6, ty), round(0.8 + 0.8 * d, 2), loop=True)
@@ -346,6 +412,18 @@ def family_of(number):
     return CYCLE[(number - 45) % len(CYCLE)]
 
 
+def route_problems(points, things):
+    """The hint must keep a palm's width from everything that stands still."""
+    still = [sh for sh in things if not sh.sweep and not sh.sweep_disc]
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        seg = level.Shape("probe", "line", "line", (ax + bx) / 2, (ay + by) / 2, hw=math.dist((ax, ay), (bx, by)) / 2,
+                          hh=0.001, angle=math.degrees(math.atan2(by - ay, bx - ax)))
+        near = [sh.name for sh in still if level.shape_distance(seg, sh) < 0.5]
+        if near:
+            return [f"the hint runs past {near[0]}"]
+    return []
+
+
 def build(number, rng):
     if not FIRST <= number <= LAST:
         raise ValueError(f"Mode0 generates levels {FIRST}-{LAST}, not {number}")
@@ -367,6 +445,7 @@ def build(number, rng):
         things = [sh for sh in p.lv.shapes if sh.role != "target"]
         if len(things) > MAX_THINGS:
             problems.append(f"{len(things)} things in the field")
+        problems += route_problems(p.lv.hint_points, things)
         low = [sh.name for sh in things if sh.bounds()[1] < HEAD_Y]
         if low:
             problems.append(f"{low[0]} is down on the hero's head")

@@ -36,9 +36,34 @@ THEMES = {
               "targets": ["fish", "ball", "watermelon"]},
 }
 
+# What a theme sets in the way besides its walls. Islands stand on the straight drag between the walls, so
+# the arm must wrap round them; ends are the pieces a wall stops with at its gap.
+ISLANDS = {
+    "kitchen": [["crate", "crate"], ["table"], ["chair"], ["chair", "crate"], ["crate"], ["pegs"]],
+    "living_room": [["table"], ["chair", "lamp"], ["plant"], ["book", "book"], ["lamp", "chair"], ["pegs"]],
+    "garden": [["rock"], ["plant"], ["rock", "rock"], ["plant", "crate"], ["pegs"]],
+    "jungle": [["rock"], ["plant"], ["rock", "plant"], ["rock", "rock"], ["pegs"]],
+    "city_street": [["crate"], ["crate", "crate"], ["crate", "crate", "crate"], ["pegs"]],
+    "beach": [["rock"], ["rock", "rock"], ["pegs"]],
+}
+# A cup round the target: the piece it sits on and the stack guarding one side (open at the top and the
+# other side, so the hand comes up beside it and reaches in).
+CUPS = {
+    "kitchen": [("table", ["chair"]), ("crate", ["crate", "crate"]), ("table", ["crate", "crate"])],
+    "living_room": [("table", ["lamp"]), ("table", ["chair"]), ("book", ["plant"]), ("book", ["book", "book"])],
+    "garden": [("rock", ["plant"]), ("rock", ["rock", "rock"]), ("crate", ["crate", "crate"])],
+    "jungle": [("rock", ["plant"]), ("rock", ["rock", "rock"])],
+    "city_street": [("crate", ["crate", "crate"])],
+    "beach": [("rock", ["rock", "rock"])],
+}
+ENDS = {
+    "kitchen": ["crate", "chair"], "living_room": ["book", "chair", "lamp", "plant"], "garden": ["rock", "plant"],
+    "jungle": ["rock", "plant"], "city_street": ["crate"], "beach": ["rock"],
+}
+
 # Collider sizes (w, h) the layout needs; they match level.py's tables.
 SIZES = {"crate": (1.4, 1.4), "rock": (1.5, 1.0), "chair": (1.2, 1.7), "plant": (1.0, 1.5), "lamp": (0.9, 1.7),
-         "book": (1.3, 1.0), "fire": (1.0, 1.3), "spikes": (2.0, 0.8), "cactus": (1.1, 1.6), "dog": (2.0, 1.2),
+         "book": (1.3, 1.0), "table": (2.4, 0.6), "peg": (0.7, 0.7), "fire": (1.0, 1.3), "spikes": (2.0, 0.8), "cactus": (1.1, 1.6), "dog": (2.0, 1.2),
          "snake": (1.6, 1.4), "fence": (2.1, 1.2), "saw": (1.4, 1.4), "shark": (1.3, 1.0)}
 THICK = {"plank": 0.36, "log": 0.52}
 HAZARD_KEEP = 2.2   # extra distance of a gap from the straight line: room for the widest hazard set there
@@ -60,6 +85,7 @@ class Plan:
         self.lv.set_background(theme)
         self.route = [(-0.56, -7.0)]
         self.target = None
+        self.tail = []      # the route's last corners before the target (round a cup)
 
     def pick(self, seq):
         return seq[self.rng.randrange(len(seq))]
@@ -87,6 +113,8 @@ def fill_blocks(p, y, x0, x1, material, block, gap_on_right, most=2):
     """Up to `most` blocks (crates, rocks) from the gap's side of [x0, x1], the rest planks or logs.
     Returns the blocks' height (0 when none fit)."""
     bw, bh = SIZES[block]
+    if bh > 1.4:
+        most = 1    # a tall piece (chair, lamp, plant) stands alone at the gap
     placed = 0
     if gap_on_right:
         edge = x1
@@ -188,6 +216,19 @@ def patrol_band(p, y, speed, x_lo=-3.6, x_hi=3.6, saws=1):
     return 0.7
 
 
+def mid_saw(p, y0, y1, speed):
+    """A saw patrolling the open space between the bands at y0 and y1, when there is room for it (late
+    levels: time the crossing between two walls). Returns whether one was set."""
+    still = [s for s in p.lv.shapes if s.role != "target" and not s.sweep and y0 - 1.0 <= s.y <= y1 + 1.0]
+    mid = (y0 + y1) / 2
+    lower = max((s.bounds()[3] for s in still if s.y < mid), default=y0)
+    upper = min((s.bounds()[1] for s in still if s.y > mid), default=y1)
+    if upper - lower < 2.0:
+        return False
+    patrol_band(p, round((lower + upper) / 2, 2), min(3.0, speed))
+    return True
+
+
 def solid_block(p, cx, y, count, kind):
     """count solids of a kind side by side, centred at cx, on the centre line y."""
     w = SIZES[kind][0]
@@ -209,8 +250,36 @@ def target_spot(p, x_lo=-2.8, x_hi=2.8):
     return (round(p.rng.uniform(x_lo, x_hi), 2), round(p.rng.uniform(*TARGET_Y), 2))
 
 
+def cup_target(p):
+    """The target high up in a cup of props: one under it, a stack on one side. The straight drag meets
+    the piece underneath; the way in is up the open side. The walls below must stay under y 0.6."""
+    base, stack = p.pick(CUPS[p.theme])
+    kind = p.pick(THEMES[p.theme]["targets"])
+    t_h = level.TARGETS[kind][1][1]
+    tx = round(p.rng.uniform(-2.0, 2.0), 2)
+    ty = round(p.rng.uniform(5.2, 5.7), 2)
+    place_target(p, tx, ty, kind)
+    bw, bh = SIZES[base]
+    floor = ty - t_h / 2 - 0.3 - bh
+    p.lv.add_solid(base, tx, round(floor + bh / 2, 2))
+    s = 1 if tx < 0 else -1           # the open side faces the middle of the screen
+    sw = max(SIZES[k][0] for k in stack)
+    # The stack keeps clear of a target wider than the piece it sits on.
+    sx = tx - s * (max(bw / 2, level.TARGETS[kind][1][0] / 2 + 0.3) + sw / 2)
+    # A table's top is its collider, its legs reach down to the floor the stack stands on.
+    y = y0 = floor + bh / 2 - 0.75 if base == "table" else floor
+    for k in stack:
+        h = SIZES[k][1]
+        p.lv.add_solid(k, round(sx, 2), round(y + h / 2, 2))
+        y += h
+    ax = round(tx + s * (bw / 2 + 1.0), 2)
+    p.tail = [(ax, round(min(floor, y0) - 0.6, 2)), (ax, ty)]
+    return kind
+
+
 def finish_route(p, approach=None):
     """Ends the hint just short of the target (the hint line runs on up to 0.4 past its last point)."""
+    p.route += p.tail
     if approach:
         p.route.append(approach)
     (px, py), (tx, ty) = p.route[-1], p.target
@@ -235,12 +304,13 @@ def simplify(points):
     return [(round(x, 2), round(y, 2)) for x, y in out]
 
 
-def band_heights(count, rng):
-    """Centre heights of count bands, bottom first, with room to travel between them."""
+def band_heights(count, rng, low_top=False):
+    """Centre heights of count bands, bottom first, with room to travel between them (low_top: the top one
+    stays low, under a cup)."""
     if count == 1:
         return [round(rng.uniform(-1.6, 0.6), 2)]
     if count == 2:
-        return [round(rng.uniform(-3.8, -3.2), 2), round(rng.uniform(0.4, 1.6), 2)]
+        return [round(rng.uniform(-3.8, -3.2), 2), round(rng.uniform(0.0, 0.6) if low_top else rng.uniform(0.4, 1.6), 2)]
     return [round(rng.uniform(-3.8, -3.6), 2), round(rng.uniform(-0.8, -0.6), 2), round(rng.uniform(2.1, 2.3), 2)]
 
 
@@ -255,8 +325,52 @@ def hazard_run(p):
 
 
 def maybe_block(p):
-    """Sometimes a wall's ends at its gap are blocks (crates, rocks, books) instead of planks."""
-    return THEMES[p.theme]["block"] if p.d > 0.1 and p.rng.random() < 0.45 else None
+    """Sometimes a wall's ends at its gap are blocks (crates, rocks, books, a chair, a plant) instead of
+    planks; later more often, and more of the theme's props."""
+    if p.d <= 0.1 or p.rng.random() >= 0.35 + 0.3 * p.d:
+        return None
+    if p.d < 0.3:
+        return THEMES[p.theme]["block"]
+    return p.pick(ENDS[p.theme])
+
+
+def island_band(p, y, toward_x=None):
+    """Props standing on the straight drag at height y (bottoms level): the arm wraps round them, on the
+    side of toward_x when given. A row of pegs instead leaves two narrow ways between them.
+    Returns the island's half height."""
+    pieces = p.pick(ISLANDS[p.theme])
+    xs = straight_x(p.target, y)
+    if pieces == ["pegs"]:
+        # Three pegs, the middle one on the straight line; the palm slips between two of them.
+        step = round(0.7 + max(1.7, gap_width(p) - 0.3), 2)
+        cx = max(-4.1 + step, min(4.1 - step, xs))
+        if abs(cx - xs) > 0.3:
+            raise Retry("no room for the pegs")
+        for k in (-1, 0, 1):
+            p.lv.add_solid("peg", round(cx + k * step, 2), y)
+        s = 1 if (toward_x if toward_x is not None else -cx) > cx else -1
+        gx = cx + s * step / 2
+        p.route += [(gx, y - 1.0), (gx, y + 1.0)]
+        return 0.35
+    width = sum(SIZES[k][0] for k in pieces)
+    tall = max(SIZES[k][1] for k in pieces)
+    # The straight line crosses the island well inside its ends.
+    cx = round(xs + p.rng.uniform(-0.25, 0.25) * max(0.0, width - 0.8), 2)
+    x0 = cx - width / 2
+    base = y - tall / 2
+    for k in pieces:
+        w, h = SIZES[k]
+        p.lv.add_solid(k, round(x0 + w / 2, 2), round(base + h / 2, 2))
+        x0 += w
+    s = 1 if (toward_x if toward_x is not None else -cx) > cx else -1
+    sx = cx + s * (width / 2 + 1.1)
+    if abs(sx) > 4.2:
+        s = -s
+        sx = cx + s * (width / 2 + 1.1)
+        if abs(sx) > 4.2:
+            raise Retry("no way round the island")
+    p.route += [(round(sx, 2), round(base - 0.65, 2)), (round(sx, 2), round(base + tall + 0.65, 2))]
+    return tall / 2
 
 
 def gap_width(p):
