@@ -6,7 +6,9 @@
 #include "game/flow/Controller.h"
 #include "game/flow/MixArray.h"
 #include "game/flow/MyDebug.h"
+#include "game/gameplay/CameraShake.h"
 #include "game/gameplay/EffectManager.h"
+#include "game/gameplay/EndCam.h"
 #include "game/localization/Localization.h"
 #include "game/progress/PrefKeys.h"
 #include "game/screens/FinishEndlessPanel.h"
@@ -31,6 +33,12 @@ void Fireworks(const char* method) {
 }
 
 std::string Lv(int level) { return FireBaseManager::GetLevel(level); }
+
+// The outcome's close-up shows from the outcome until its result screen opens (the screen sits
+// where the close-up would be).
+void HideCloseUp() {
+    if (EndCam* end = EndCam::instance()) end->Hide();
+}
 
 } // namespace
 
@@ -98,6 +106,9 @@ void GameController::ActiveUI() {
 
 void GameController::Clear() {
     if (auto* ui = GameUI::Instance()) ui->Deactive();
+    // The last outcome's close-up and any zoom or shake of the play cameras end with the level.
+    HideCloseUp();
+    if (CameraShake* cameras = CameraShake::Instance()) cameras->Restore();
     isPlaying = false;
     if (LevelMap* map = SelectedMap()) map->Deactive();
 }
@@ -175,6 +186,7 @@ zv::Seq GameController::DoShowWin() {
     Fireworks("PlayFireWork");
     SoundManager* sound = SoundManager::Instance();
     if (sound && sound->soundPrefab) sound->PlaySFX(sound->soundPrefab->GetWinClip(), 0.75f, 1);
+    HideCloseUp();
     if (auto* ui = GameUI::Instance()) ui->ShowResult(currentLevel, currentEarnedCoin);
     co_await zv::Wait(1.2f);
     if (auto* s = SoundManager::Instance()) s->StopMusic();
@@ -193,6 +205,7 @@ zv::Seq GameController::DoShowLose() {
     co_await zv::Wait(timeWaitShowWin);
     SoundManager* sound = SoundManager::Instance();
     if (sound && sound->soundPrefab) sound->PlaySFX(sound->soundPrefab->GetLoseClip(), 0.6f, 1);
+    HideCloseUp();
     if (auto* ui = GameUI::Instance()) ui->ShowResultFail(currentLevel, currentEarnedCoin);
     co_await zv::Wait(1.2f);
     if (auto* s = SoundManager::Instance()) s->StopMusic();
