@@ -9,6 +9,7 @@
 #include "game/gameplay/GameplayTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/progress/ProgressTypes.h"
+#include "game/rewards/RewardTypes.h"
 #include "game/screens/ScreenTypes.h"
 
 void RegisterAllTypes() {
@@ -21,6 +22,7 @@ void RegisterAllTypes() {
     RegisterFlowTypes();
     RegisterGameplayTypes();
     RegisterScreenTypes();
+    RegisterRewardTypes();
     RegisterAudioGameTypes();
     RegisterLocalizationTypes();
 }
