@@ -1,6 +1,6 @@
 // Scripts on the real binary, as a tester writes them: --list-ui says what can be pressed, the
-// log says when each level started, and one run-time script plays from the home screen through
-// level 1, NEXT and level 2. The level drags are the stored winning scripts, so a re-recorded
+// log says when each level started and which press was taken, and one run-time script plays from
+// the home screen through level 1, NEXT and level 2, put together from those answers. The level drags are the stored winning scripts, so a re-recorded
 // solution is picked up here too.
 #include "Run.h"
 
@@ -62,37 +62,42 @@ std::vector<double> LevelStarts(const e2e::Result& r) {
 bool Has(const e2e::Result& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
 
 TEST(ScriptedPlay, TheHomeScreenListsWhatCanBePressed) {
-    e2e::Result r = Play("list", "", 3, "--list-ui");
+    e2e::Result r = Play("list", "", 6, "--list-ui");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(Has(r, "\nbutton 540 1120 Canvas/Home/PlayButton\n")) << r.output;
 }
 
 TEST(ScriptedPlay, OneRunTimeScriptWinsLevel1PressesNextAndWinsLevel2) {
-    const std::string play = "3 press Canvas/Home/PlayButton\n";
-    const std::string next = "Canvas/ResultPanel/Panel/Next";
+    const std::string play = "6 press Canvas/Home/PlayButton\n"; // the boot is over by then
     // 1: when does level 1 start after PLAY?
-    e2e::Result first = Play("run1", play, 5);
+    e2e::Result first = Play("run1", play, 8);
     auto starts = LevelStarts(first);
     ASSERT_EQ(starts.size(), 1u) << first.output;
-    // 2: level 1's winning drag, then NEXT tried every half second until the win panel takes it.
+    // 2: level 1's winning drag; what does the win panel offer?
     double last = 0;
     std::string script = play + Shifted(Solution(1), starts[0], &last);
-    std::string tries;
-    for (double t = last + 0.5; t < last + 15; t += 0.5) tries += At(t) + " press " + next + "\n";
-    e2e::Result second = Play("run2", script + tries, last + 16);
+    e2e::Result second = Play("run2", script, last + 12, "--list-ui");
     ASSERT_TRUE(Has(second, "FINISH LEVEL 1\n")) << second.output;
-    std::smatch pressed;
-    ASSERT_TRUE(std::regex_search(second.output, pressed, std::regex("script line ([0-9]+): press " + next + " at")))
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(second.output, found, std::regex("\nbutton [0-9]+ [0-9]+ (\\S*/Next)\n")))
         << second.output;
+    const std::string next = found[1];
+    // 3: NEXT tried every half second until the win panel takes it.
+    std::string tries;
+    for (double t = last + 0.5; t < last + 12; t += 0.5) tries += At(t) + " press " + next + "\n";
+    e2e::Result third = Play("run3", script + tries, last + 13);
+    std::smatch pressed;
+    ASSERT_TRUE(std::regex_search(third.output, pressed, std::regex("script line ([0-9]+): press " + next + " at")))
+        << third.output;
     int line = std::stoi(pressed[1]);
-    starts = LevelStarts(second);
-    ASSERT_EQ(starts.size(), 2u) << second.output;
-    // 3: the script a tester ends with: the one NEXT that was taken, then level 2's drag.
+    starts = LevelStarts(third);
+    ASSERT_EQ(starts.size(), 2u) << third.output;
+    // 4: the script a tester ends with: the one NEXT that was taken, then level 2's drag.
     std::istringstream tried(tries);
     std::string nextLine;
     for (int i = 0, n = line - int(std::count(script.begin(), script.end(), '\n')); i < n; ++i) std::getline(tried, nextLine);
     script += nextLine + "\n" + Shifted(Solution(2), starts[1], &last);
-    e2e::Result run = Play("run3", script, last + 8);
+    e2e::Result run = Play("run4", script, last + 8);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(Has(run, "FINISH LEVEL 1\n")) << run.output;
     EXPECT_TRUE(Has(run, "SET UP GAME 2 Mode0\n")) << run.output;
@@ -109,7 +114,7 @@ TEST(ScriptedPlay, TheDeviceClockStartsAtClockAndJumpsOnAClockLine) {
 }
 
 TEST(ScriptedPlay, PressOnAMissingPathWarnsNamingIt) {
-    e2e::Result r = Play("missing", "3 press Canvas/Home/NoSuchButton\n", 4);
+    e2e::Result r = Play("missing", "6 press Canvas/Home/NoSuchButton\n", 7);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(Has(r, "press Canvas/Home/NoSuchButton skipped: there is no such object")) << r.output;
 }
