@@ -228,6 +228,12 @@ int App::Run() {
             break;
         }
     }
+    if (const TouchScript::Event* left = m.script.Next()) {
+        char note[160];
+        std::snprintf(note, sizeof note, "script: the run ended at %.3f s with line %d (%s at %.3f s of the script) still to come",
+                      Time::UnscaledSinceStart(), left->line, TouchScript::KindName(left->kind), left->time);
+        Log::Info(note);
+    }
     if (o.listUi) std::fputs(PressTargets::Describe(PressTargets::List()).c_str(), stdout);
     int status = launch.exitStatus;
     if (!o.capture.empty()) {

@@ -106,6 +106,20 @@ TEST(ScriptedPlay, OneRunTimeScriptWinsLevel1PressesNextAndWinsLevel2) {
     EXPECT_FALSE(Has(run, "[error]")) << run.output;
 }
 
+TEST(ScriptedPlay, TheBackKeyOnTheWinPanelGoesHome) {
+    std::string dir = e2e::TempDir("scripted-back");
+    std::string file = dir + "/script.txt";
+    std::ifstream in(Solution(1));
+    std::ofstream(file) << in.rdbuf() << "14 back\n";
+    e2e::Result r = e2e::Run("--headless --mode 0 --level 1 --seconds 24 --list-ui --script " + e2e::Quote(file) +
+                             " --data-dir " + e2e::Quote(dir));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(Has(r, "FINISH LEVEL 1\n")) << r.output;
+    EXPECT_TRUE(Has(r, "back\n")) << r.output;
+    EXPECT_TRUE(Has(r, "\nbutton 540 1120 Canvas/Home/PlayButton\n")) << "home, and nothing over it\n" << r.output;
+    EXPECT_FALSE(Has(r, "/Next\n")) << "the win panel is gone\n" << r.output;
+}
+
 TEST(ScriptedPlay, TheDeviceClockStartsAtClockAndJumpsOnAClockLine) {
     e2e::Result r = Play("clock", "1 clock 2027-01-01 00:00:00\n", 2, "--clock '2026-12-31 23:00:00'");
     EXPECT_EQ(r.status, 0) << r.output;
