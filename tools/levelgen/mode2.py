@@ -3,8 +3,8 @@
 Pieces: roads of one to three lanes across the screen, cars and vans driving along them (each drives off
 one side and comes back in from the other; red, blue cars and vans send the hand back, yellow and green
 ones freeze it), grass medians between two roads where the hand can wait, and parked cars, barriers and
-cones as solids the arm wraps round. Cars have no body, so they notice only the hand: once it is past a
-lane, the arm may lie across it.
+cones as solids the arm wraps round. Cars catch the arm as well as the hand: once the hand is past a
+lane the arm lies across it, so the traffic leaves room for the whole trip, home walk included.
 
 The straight drag always meets something: a barrier or a parked car stands where it crosses the median
 or the far pavement, so the way goes round its end. Difficulty rises with the number: one slow lane,
