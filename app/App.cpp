@@ -164,6 +164,8 @@ int App::Run() {
                                                               [] { return Time::UnscaledSinceStart(); }));
     else if (clockStart)
         DeviceClock::Set(std::make_shared<ShiftedDeviceClock>(std::make_shared<SystemDeviceClock>(), *clockStart));
+    else // the real clock, which a script's clock line can still move
+        DeviceClock::Set(std::make_shared<ShiftedDeviceClock>(std::make_shared<SystemDeviceClock>()));
     if (clockStart) Log::Info("zavuz: the device clock starts at " + clockStart->Format());
 
     if (o.headless) {
