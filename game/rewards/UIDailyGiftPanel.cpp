@@ -86,3 +86,13 @@ void UIDailyGiftPanel::ToShop() {
     if (auto* shop = CoinShopPanel::Instance()) shop->SetUp();
     else MyDebug::LogError("UIDailyGiftPanel: no CoinShopPanel in the scene", GetObject());
 }
+
+void UIDailyGiftPanel::OnClickClaimBtn() {
+    if (auto* manager = DailyRewardManager::Instance()) manager->OnClickClaimBtn();
+    else MyDebug::LogError("UIDailyGiftPanel: no DailyRewardManager in the scene", GetObject());
+}
+
+void UIDailyGiftPanel::OnClickX2RewardBtn() {
+    if (auto* manager = DailyRewardManager::Instance()) manager->OnClickX2RewardBtn();
+    else MyDebug::LogError("UIDailyGiftPanel: no DailyRewardManager in the scene", GetObject());
+}

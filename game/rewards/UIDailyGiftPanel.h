@@ -21,6 +21,9 @@ public:
     void SetUp();
     void ToHome();
     void ToShop();
+    // The page's claim and double buttons; the rules are the manager's.
+    void OnClickClaimBtn();
+    void OnClickX2RewardBtn();
     // The back key leaves the way the home button does.
     void OnBack() override { ToHome(); }
     // Starts (or restarts) the countdown to midnight.
@@ -39,7 +42,9 @@ public:
             .Field("claimBtn", &UIDailyGiftPanel::claimBtn)
             .Method("SetUp", &UIDailyGiftPanel::SetUp)
             .Method("ToHome", &UIDailyGiftPanel::ToHome)
-            .Method("ToShop", &UIDailyGiftPanel::ToShop);
+            .Method("ToShop", &UIDailyGiftPanel::ToShop)
+            .Method("OnClickClaimBtn", &UIDailyGiftPanel::OnClickClaimBtn)
+            .Method("OnClickX2RewardBtn", &UIDailyGiftPanel::OnClickX2RewardBtn);
     }
 
 private:
