@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "engine/render/ShapeBuilder.h"
 
 #include "engine/render/StrokeBuilder.h"
@@ -54,11 +55,24 @@ void ShapeBuilder::Quad(Mesh& mesh, const Affine2& xf, Vec2 size, Color color, c
     if (std::fabs(xf.Determinant() * size.x * size.y) < 1e-9f) return; // a zero scale draws nothing
     SDL_Color c = ToSdlColor(color);
     float hw = size.x * 0.5f, hh = size.y * 0.5f;
-    int a = mesh.Add(xf.Apply({-hw, -hh}), c, {uv.x, uv.y});
-    int b = mesh.Add(xf.Apply({hw, -hh}), c, {uv.Right(), uv.y});
-    int d = mesh.Add(xf.Apply({hw, hh}), c, {uv.Right(), uv.Bottom()});
-    int e = mesh.Add(xf.Apply({-hw, hh}), c, {uv.x, uv.Bottom()});
-    mesh.Quad(a, b, d, e);
+    // SDL's software triangle filler smears big textured triangles that are not axis-aligned (a
+    // turning wheel): such a quad goes out as a grid of cells of at most kCell screen pixels.
+    constexpr float kCell = 160;
+    bool turned = std::fabs(xf.b) > 1e-4f || std::fabs(xf.c) > 1e-4f;
+    float w = std::hypot(xf.a, xf.b) * size.x, h = std::hypot(xf.c, xf.d) * size.y;
+    int nx = turned ? std::clamp(int(std::ceil(w / kCell)), 1, 16) : 1;
+    int ny = turned ? std::clamp(int(std::ceil(h / kCell)), 1, 16) : 1;
+    int first = int(mesh.vertices.size());
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) {
+            float fx = float(i) / float(nx), fy = float(j) / float(ny);
+            mesh.Add(xf.Apply({-hw + size.x * fx, -hh + size.y * fy}), c, {uv.x + uv.w * fx, uv.y + uv.h * fy});
+        }
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            int a = first + j * (nx + 1) + i;
+            mesh.Quad(a, a + 1, a + nx + 2, a + nx + 1);
+        }
 }
 
 void ShapeBuilder::RoundedRect(Mesh& mesh, const Rect& r, float radius, Color color) {

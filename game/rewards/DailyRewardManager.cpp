@@ -140,8 +140,10 @@ void DailyRewardManager::OnRewardClaim(int day, bool a) {
     const RewardData& gift = dailyGiftsList[size_t(day)];
     MyDebug::Log("Daily gift pays " + PayReward(gift, a ? 2 : 1));
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::endSpin, 1);
-    if (auto* fx = RewardEffect::Instance())
-        fx->SetUp(10, clampBtn ? clampBtn->GetObject() : GetObject(), true, 0, 0, 0, false);
+    if (auto* fx = RewardEffect::Instance()) {
+        int kind = RewardEffect::IndexOf(gift.currency);
+        fx->SetUp(10, clampBtn ? clampBtn->GetObject() : GetObject(), true, kind, 0, kind, false);
+    }
 }
 
 void DailyRewardManager::OnClickX2RewardBtn() {

@@ -33,6 +33,14 @@ void RewardEffect::TakePool() {
     }
 }
 
+int RewardEffect::IndexOf(Currency currency) {
+    switch (currency) {
+    case Currency::Gem: return 1;
+    case Currency::Hint: return 2;
+    default: return 0;
+    }
+}
+
 zv::Vec3 RewardEffect::CalculatePoint(float t, zv::Vec3 a, zv::Vec3 b, zv::Vec3 o) {
     float u = 1 - t;
     return a * (u * u) + b * (2 * u * t) + o * (t * t);

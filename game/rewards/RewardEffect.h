@@ -10,6 +10,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
+#include "game/progress/GameTypesEnums.h"
 
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     // Pool entry i, growing the pool with copies of the template up to it; nullptr when the
     // template cannot be copied (logged).
     zv::Object* Get(int i);
+    // Our destinations and pictures are kept by currency: 0 coins, 1 gems, 2 hints, so a prize
+    // flies as itself into its own counter.
+    static int IndexOf(Currency currency);
     static zv::Vec3 CalculatePoint(float t, zv::Vec3 a, zv::Vec3 b, zv::Vec3 o);
     int PoolSize() const { return int(listCoinTransform.size()); }
 

@@ -315,7 +315,10 @@ void SpinPanel::Reward() {
     case Currency::Skin: MyDebug::Log("Show panel skin"); break;
     }
     if (icons > 0)
-        if (auto* fx = RewardEffect::Instance()) fx->SetUp(icons, wheelTransform.Get(), true, 0, 0, 0, false);
+        if (auto* fx = RewardEffect::Instance()) {
+            int kind = RewardEffect::IndexOf(currentResult.currency);
+            fx->SetUp(icons, wheelTransform.Get(), true, kind, 0, kind, false);
+        }
     MyDebug::Log("Wheel pays " + PayReward(currentResult));
 }
 

@@ -149,7 +149,8 @@ zv::Seq SpinPanelOld::SpinTheWheel(float fromAngle, float toAngle, float withinS
     }
     if (spinObj) spinObj->SetLocalRotation(toAngle);
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::endSpin, 1);
-    if (auto* fx = RewardEffect::Instance()) fx->SetUp(10, spinObj.Get(), true, 0, 0, 0, false);
+    int kind = RewardEffect::IndexOf(Currency::Hint);
+    if (auto* fx = RewardEffect::Instance()) fx->SetUp(10, spinObj.Get(), true, kind, 0, kind, false);
     if (auto* wallet = CoinManager::Instance()) wallet->AddHint(coinReward);
     else PrefInfo::SetHint(PrefInfo::TotalHint() + coinReward);
     if (isFree) {

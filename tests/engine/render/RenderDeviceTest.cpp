@@ -111,6 +111,39 @@ TEST_F(RenderDeviceTest, TransformRotatesFlipsAndCollapses) {
     EXPECT_EQ(dev->ReadPixel(300, 250), kBlack);
 }
 
+// A big turned picture goes out as a grid of cells (the software renderer smeared the lucky wheel
+// drawn as two big triangles); the cells must meet without cracks and keep every point's colour.
+TEST_F(RenderDeviceTest, ABigTurnedPictureDrawnInCellsKeepsItsPixels) {
+    auto big = RenderDevice::CreateHeadless(1080, 1920);
+    ASSERT_TRUE(big);
+    big->BeginFrame(Color::Black());
+    // Red and blue halves in a transparent frame, like a wheel in the corners of its picture.
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 840, 840, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surf, nullptr, SDL_MapRGBA(surf->format, 0, 0, 0, 0));
+    SDL_Rect left{20, 20, 400, 800}, right{420, 20, 400, 800};
+    SDL_FillRect(surf, &left, SDL_MapRGBA(surf->format, 255, 0, 0, 255));
+    SDL_FillRect(surf, &right, SDL_MapRGBA(surf->format, 0, 0, 255, 255));
+    std::string path = (dir / "framed_two_colour.png").string();
+    ASSERT_EQ(IMG_SavePNG(surf, path.c_str()), 0);
+    SDL_FreeSurface(surf);
+    auto tex = big->LoadTexture(path);
+    for (float degrees : {30.0f, 137.0f}) {
+        SCOPED_TRACE(degrees);
+        big->BeginFrame(Color::Black());
+        float a = degrees * kPi / 180;
+        big->DrawTexture(tex, Affine2::TRS({540, 880}, a, {1, 1}));
+        // A grid of points of the picture, all well inside the device, none on its red-blue seam.
+        for (int j = -8; j <= 8; ++j)
+            for (int i = -8; i <= 8; ++i) {
+                if (i == 0) continue;
+                float x = float(i) * 40 + (i < 0 ? -10 : 10), y = float(j) * 40;
+                float sx = 540 + std::cos(a) * x - std::sin(a) * y, sy = 880 + std::sin(a) * x + std::cos(a) * y;
+                Pixel p = big->ReadPixel(int(std::lround(sx)), int(std::lround(sy)));
+                EXPECT_EQ(p, x < 0 ? kRed : kBlue) << "picture point " << x << ", " << y;
+            }
+    }
+}
+
 TEST_F(RenderDeviceTest, PolylineHasGradientRoundCapsAndRoundJoins) {
     std::vector<Vec2> pts{{50, 100}, {250, 100}, {250, 250}};
     dev->DrawPolyline(pts, 40, Color(1, 0, 0), Color(0, 0, 1));

@@ -43,8 +43,8 @@ struct RewardWorld : screentest::ScreenWorld {
         fly = f->AddComponent<RewardEffect>();
         fly->holderCoin = zv::Ref<zv::Object>(pool);
         fly->prefabCoin = "prefabs/RewardCoin";
-        fly->targets = {zv::Ref<zv::Object>(flyTarget)};
-        fly->sprites = {"sprites/ui/icons/coin.svg"};
+        fly->targets = {zv::Ref<zv::Object>(flyTarget), zv::Ref<zv::Object>(flyTarget), zv::Ref<zv::Object>(flyTarget)};
+        fly->sprites = {"sprites/ui/icons/coin.svg", "sprites/ui/icons/gem.svg", "sprites/ui/icons/hint.svg"};
         Frames(1);
     }
     void TearDown() override {
