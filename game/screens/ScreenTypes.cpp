@@ -1,11 +1,15 @@
 #include "game/screens/ScreenTypes.h"
 
 #include "engine/core/Registry.h"
+#include "game/screens/FinishChallengePanel.h"
 #include "game/screens/FinishEndlessPanel.h"
 #include "game/screens/GameUI.h"
 #include "game/screens/HintPanel.h"
 #include "game/screens/Home.h"
 #include "game/screens/MessagePanel.h"
+#include "game/screens/NewChallengePanel.h"
+#include "game/screens/OverHintPanel.h"
+#include "game/screens/PausePanel.h"
 #include "game/screens/RatePanel.h"
 #include "game/screens/ResultPanel.h"
 #include "game/screens/ResultPanelFail.h"
@@ -22,4 +26,8 @@ void RegisterScreenTypes() {
     r.Add<MessagePanel>("MessagePanel");
     r.Add<SelectLevelPanel>("SelectLevelPanel");
     r.Add<FinishEndlessPanel>("FinishEndlessPanel");
+    r.Add<OverHintPanel>("OverHintPanel");
+    r.Add<PausePanel>("PausePanel");
+    r.Add<NewChallengePanel>("NewChallengePanel");
+    r.Add<FinishChallengePanel>("FinishChallengePanel");
 }
