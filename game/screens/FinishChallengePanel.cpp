@@ -7,11 +7,6 @@
 #include "game/progress/PrefInfo.h"
 #include "game/screens/ScreenRoutes.h"
 
-void FinishChallengePanel::OnCreated() {
-    instance_ = zv::Ref<FinishChallengePanel>(this);
-    GetObject()->SetActive(false);
-}
-
 void FinishChallengePanel::SetUp(GameMode mode) {
     if (!ScreenRoutes::IsChallenge(mode, "FinishChallengePanel.SetUp")) return;
     EffectManager* fx = EffectManager::Instance();
@@ -22,11 +17,6 @@ void FinishChallengePanel::SetUp(GameMode mode) {
     const size_t i = size_t(int(mode) - 1);
     if (previewImg && i < previewSprites.size()) previewImg->SetSprite(previewSprites[i]);
     Show();
-}
-
-void FinishChallengePanel::Show() {
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::popUpOpen, 0.5f);
-    GetObject()->SetActive(true);
 }
 
 void FinishChallengePanel::PlayNormalLevel() {

@@ -2,16 +2,15 @@
 // "Mode complete": celebrates the end of a challenge mode and leads back to normal mode (also by
 // the back key), home or the coin shop.
 #include "engine/audio/AudioAssets.h"
-#include "engine/core/Fields.h"
-#include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/progress/GameTypesEnums.h"
+#include "game/screens/Panel.h"
 
 #include <string>
 #include <vector>
 
-class FinishChallengePanel : public zv::Component {
+class FinishChallengePanel : public Panel {
 public:
     static FinishChallengePanel* Instance() { return instance_.Get(); }
 
@@ -19,23 +18,19 @@ public:
     zv::Ref<zv::Image> previewImg;
     std::vector<std::string> previewSprites; // indexed by mode - 1
     zv::ClipRef clip;
-    bool overrideBack = false;
 
-    void OnCreated() override;
+    void PostInit() override { instance_ = zv::Ref<FinishChallengePanel>(this); }
     // A mode that is not a challenge is logged and ignored.
     void SetUp(GameMode mode);
     void PlayNormalLevel();
     void OnClickHome();
     void OnClickShop();
-    void OnBack() { PlayNormalLevel(); }
-
-    void Show();
-    void Close() { Deactive(); }
-    void Deactive() { GetObject()->SetActive(false); }
+    void OnBack() override { PlayNormalLevel(); }
 
     template <class B>
     static void Reflect(B& t) {
-        t.Field("modeText", &FinishChallengePanel::modeText)
+        t.template Base<Panel>()
+            .Field("modeText", &FinishChallengePanel::modeText)
             .Field("playText", &FinishChallengePanel::playText)
             .Field("previewImg", &FinishChallengePanel::previewImg)
             .Field("previewSprites", &FinishChallengePanel::previewSprites)
@@ -43,8 +38,7 @@ public:
             .Method("PlayNormalLevel", &FinishChallengePanel::PlayNormalLevel)
             .Method("OnClickHome", &FinishChallengePanel::OnClickHome)
             .Method("OnClickShop", &FinishChallengePanel::OnClickShop)
-            .Method("Close", &FinishChallengePanel::Close)
-            .Method("Deactive", &FinishChallengePanel::Deactive);
+;
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "game/flow/ZavuzAradLevelMap.h"
 #include "game/gameplay/EffectManager.h"
 #include "game/localization/Localization.h"
+#include "game/progress/CoinManager.h"
 #include "game/progress/PrefInfo.h"
 #include "game/progress/PrefKeys.h"
 #include "game/screens/OverHintPanel.h"
@@ -20,18 +21,14 @@ bool UnlockAll() {
     MasterControl* hub = MasterControl::Instance();
     return hub && hub->adsState == AdsState::UnlockAll;
 }
-// The wallet's hint count (its on-screen counters follow through the coin manager once it has them).
-void AddHint(int delta) { PrefInfo::SetHint(PrefInfo::TotalHint() + delta); }
+void AddHint(int delta) {
+    if (auto* wallet = CoinManager::Instance()) wallet->AddHint(delta);
+    else PrefInfo::SetHint(PrefInfo::TotalHint() + delta);
+}
 std::string ModeLv(const GameController& gc) {
     return ModeName(gc.currentMode) + "_LV_" + FireBaseManager::GetLevel(gc.currentLevel);
 }
 } // namespace
-
-void GameUI::OnCreated() {
-    instance_ = zv::Ref<GameUI>(this);
-    // The HUD shows only while a level is played.
-    GetObject()->SetActive(false);
-}
 
 void GameUI::OnDestroyed() { Localization::RemoveOnSwitchLanguageDelegate(languageListener_); }
 
@@ -176,13 +173,14 @@ void GameUI::Active() { GetObject()->SetActive(true); }
 
 void GameUI::Hide() {
     // The HUD has no close clip: it goes at once.
-    Deactive();
+    if (ani && ani->controller) ani->SetTrigger("Close");
+    else Deactive();
 }
 
 void GameUI::Deactive() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::popUpClose, 0.5f);
     if (gameUIAnim) gameUIAnim->SetEnabled(true);
-    GetObject()->SetActive(false);
+    Panel::Deactive();
 }
 
 void GameUI::ShowResult(int level, int earnedCoin) {

@@ -3,19 +3,18 @@
 // pause, retry, skip and home buttons. It also bridges the end of a level to the result screens:
 // a moment after a win or a loss it hides and opens the win or lose screen. It is never on the
 // back-key stack and opens and closes without sound of its own.
-#include "engine/core/Fields.h"
-#include "engine/core/World.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/progress/GameTypesEnums.h"
+#include "game/screens/Panel.h"
 
 #include <string>
 #include <vector>
 
 class LevelMap;
 
-class GameUI : public zv::Component {
+class GameUI : public Panel {
 public:
     static GameUI* Instance() { return instance_.Get(); }
 
@@ -37,7 +36,7 @@ public:
     float currentTime = 0;
     bool canShowHintAnim = false;
 
-    void OnCreated() override;
+    void PostInit() override { instance_ = zv::Ref<GameUI>(this); }
     void OnDestroyed() override;
     void OnFrame() override;
 
@@ -55,17 +54,19 @@ public:
     void ToHome();
     void Back() {}
 
-    void Show() { Active(); }
-    void Active();
-    void Hide();
-    void Close() { Deactive(); }
-    void Deactive();
+    // Never on the back-key stack and without sound of its own: showing only makes it visible.
+    void Show() override { Active(); }
+    void Active() override;
+    void Hide() override;
+    void Close() override { Deactive(); }
+    void Deactive() override;
     void ShowResult(int level, int earnedCoin);
     void ShowResultFail(int level, int earnedCoin);
 
     template <class B>
     static void Reflect(B& t) {
-        t.Field("challengeLevelText", &GameUI::challengeLevelText)
+        t.template Base<Panel>()
+            .Field("challengeLevelText", &GameUI::challengeLevelText)
             .Field("HintText", &GameUI::HintText)
             .Field("hintButton", &GameUI::hintButton)
             .Field("adsBtnObj", &GameUI::adsBtnObj)
@@ -83,12 +84,7 @@ public:
             .Method("Skip", &GameUI::Skip)
             .Method("Hint", &GameUI::Hint)
             .Method("ToHome", &GameUI::ToHome)
-            .Method("Back", &GameUI::Back)
-            .Method("Show", &GameUI::Show)
-            .Method("Active", &GameUI::Active)
-            .Method("Hide", &GameUI::Hide)
-            .Method("Close", &GameUI::Close)
-            .Method("Deactive", &GameUI::Deactive);
+            .Method("Back", &GameUI::Back);
     }
 
 private:

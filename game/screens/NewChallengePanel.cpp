@@ -7,15 +7,11 @@
 #include "game/gameplay/EffectManager.h"
 #include "game/localization/Localization.h"
 #include "game/progress/PrefInfo.h"
+#include "game/screens/ResultPanel.h"
 #include "game/screens/ScreenRoutes.h"
 #include "game/services/FireBaseManager.h"
 
 #include <algorithm>
-
-void NewChallengePanel::OnCreated() {
-    instance_ = zv::Ref<NewChallengePanel>(this);
-    GetObject()->SetActive(false);
-}
 
 void NewChallengePanel::SetUp(GameMode mode) {
     if (!ScreenRoutes::IsChallenge(mode, "NewChallengePanel.SetUp")) return;
@@ -38,11 +34,6 @@ void NewChallengePanel::SetUp(GameMode mode) {
     Show();
 }
 
-void NewChallengePanel::Show() {
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::popUpOpen, 0.5f);
-    GetObject()->SetActive(true);
-}
-
 void NewChallengePanel::PlayNow() {
     Close();
     int level = ScreenRoutes::ChallengeLevel(currentMode);
@@ -59,8 +50,8 @@ void NewChallengePanel::ContinueNormalMode() {
     Close();
     GameController* gc = GameController::Instance();
     if (gc) {
-        // The coins of the level just won are paid here, before the next level starts.
-        PrefInfo::AddCoin(gc->currentEarnedCoin);
+        // Whatever the win earned and is not paid yet, before the next level starts.
+        ResultPanel::SkipEndGame();
         gc->NextLevel();
     }
     FireBaseManager::LogEvent("NEWCHALLENGEPANEL_" + ModeName(currentMode) + "_CONTINUENORMALMODE");

@@ -3,16 +3,15 @@
 // that first opens a challenge mode, and offers to play it now or to go on in normal mode. The
 // back key is swallowed: the player chooses with the buttons.
 #include "engine/audio/AudioAssets.h"
-#include "engine/core/Fields.h"
-#include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/progress/GameTypesEnums.h"
+#include "game/screens/Panel.h"
 
 #include <string>
 #include <vector>
 
-class NewChallengePanel : public zv::Component {
+class NewChallengePanel : public Panel {
 public:
     static NewChallengePanel* Instance() { return instance_.Get(); }
 
@@ -22,24 +21,21 @@ public:
     // Indexed by mode - 1.
     std::vector<std::string> previewSprites, backgroundSprite;
     zv::ClipRef clip;
-    bool overrideBack = false;
 
-    void OnCreated() override;
+    void PostInit() override { instance_ = zv::Ref<NewChallengePanel>(this); }
     // A mode that is not a challenge is logged and ignored.
     void SetUp(GameMode mode);
     void PlayNow();
     void ContinueNormalMode();
     void OnClickHome();
     void OnClickShop();
-    void OnBack() {}
-
-    void Show();
-    void Close() { Deactive(); }
-    void Deactive() { GetObject()->SetActive(false); }
+    // Swallowed: the stack has already let go of the panel, which stays open.
+    void OnBack() override {}
 
     template <class B>
     static void Reflect(B& t) {
-        t.Field("totalHintText", &NewChallengePanel::totalHintText)
+        t.template Base<Panel>()
+            .Field("totalHintText", &NewChallengePanel::totalHintText)
             .Field("modeText", &NewChallengePanel::modeText)
             .Field("lvText", &NewChallengePanel::lvText)
             .Field("previewImg", &NewChallengePanel::previewImg)
@@ -51,8 +47,7 @@ public:
             .Method("ContinueNormalMode", &NewChallengePanel::ContinueNormalMode)
             .Method("OnClickHome", &NewChallengePanel::OnClickHome)
             .Method("OnClickShop", &NewChallengePanel::OnClickShop)
-            .Method("Close", &NewChallengePanel::Close)
-            .Method("Deactive", &NewChallengePanel::Deactive);
+;
     }
 
 private:

@@ -7,11 +7,6 @@
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
 
-void OverHintPanel::OnCreated() {
-    instance_ = zv::Ref<OverHintPanel>(this);
-    GetObject()->SetActive(false);
-}
-
 void OverHintPanel::SetUp(bool back) {
     zv::Time::SetTimeScale(0);
     overrideBack = back;
@@ -19,17 +14,12 @@ void OverHintPanel::SetUp(bool back) {
     if (auto* gc = GameController::Instance()) gc->canTap = false;
 }
 
-void OverHintPanel::Show() {
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::popUpOpen, 0.5f);
-    GetObject()->SetActive(true);
-}
-
-void OverHintPanel::Close() { Deactive(); }
-
 void OverHintPanel::Deactive() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
     zv::Time::SetTimeScale(1);
-    GetObject()->SetActive(false);
+    // Also off the back-key stack, wherever it lies there: a dialog hidden without its close
+    // clip must not swallow a later back press.
+    Panel::Deactive();
     // The tap that closed the dialog must not reach the level.
     Invoke("ChangeCanTap", 0.2f);
 }

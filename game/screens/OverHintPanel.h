@@ -1,27 +1,21 @@
 #pragma once
 // The no-hints dialog: the player has no hint left, and a short video gives this level's hint for
 // good. The game stands still while it is open, so its animator runs on unscaled time.
-#include "engine/core/Fields.h"
-#include "engine/core/World.h"
+#include "game/screens/Panel.h"
 
-class OverHintPanel : public zv::Component {
+class OverHintPanel : public Panel {
 public:
     static OverHintPanel* Instance() { return instance_.Get(); }
-    bool overrideBack = false;
-
-    void OnCreated() override;
+    void PostInit() override { instance_ = zv::Ref<OverHintPanel>(this); }
     void SetUp(bool overrideBack);
     void WatchAds();
-    void Show();
-    void Close();
-    void Deactive();
+    void Deactive() override;
     void ChangeCanTap();
 
     template <class B>
     static void Reflect(B& t) {
-        t.Method("WatchAds", &OverHintPanel::WatchAds)
-            .Method("Close", &OverHintPanel::Close)
-            .Method("Deactive", &OverHintPanel::Deactive)
+        t.template Base<Panel>()
+            .Method("WatchAds", &OverHintPanel::WatchAds)
             .Method("ChangeCanTap", &OverHintPanel::ChangeCanTap);
     }
 

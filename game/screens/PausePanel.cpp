@@ -17,11 +17,6 @@ void Click() {
 }
 } // namespace
 
-void PausePanel::OnCreated() {
-    PostInit();
-    GetObject()->SetActive(false);
-}
-
 void PausePanel::OnDestroyed() { Localization::RemoveOnSwitchLanguageDelegate(languageListener_); }
 
 void PausePanel::PostInit() {
@@ -68,15 +63,10 @@ void PausePanel::SetUp() {
     Show();
 }
 
-void PausePanel::Show() {
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::popUpOpen, 0.5f);
-    GetObject()->SetActive(true);
-}
-
 void PausePanel::Close() {
     if (auto* gc = GameController::Instance()) gc->canTap = true;
     zv::Time::SetTimeScale(1);
-    Deactive();
+    Hide();
 }
 
 bool PausePanel::SFXToggle() {

@@ -3,8 +3,7 @@
 // music and vibration write the same settings as the settings panel; it shows the flag of the
 // stored language and leads back into the level, to a retry, the level list, home or the coin
 // shop. In UnlockAll builds a developer row jumps to any level of the current mode.
-#include "engine/core/Fields.h"
-#include "engine/core/World.h"
+#include "game/screens/Panel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
@@ -13,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class PausePanel : public zv::Component {
+class PausePanel : public Panel {
 public:
     static PausePanel* Instance() { return instance_.Get(); }
 
@@ -28,11 +27,9 @@ public:
     zv::Ref<zv::Object> devRow;
     zv::Ref<zv::Label> levelField;
     std::string level;
-    bool overrideBack = false;
 
-    void OnCreated() override;
     void OnDestroyed() override;
-    void PostInit();
+    void PostInit() override;
     void SetUp();
     void Check();
     void OnLanguageChanged();
@@ -60,13 +57,12 @@ public:
     bool MusicToggle();
     bool VibrationToggle();
 
-    void Show();
-    void Close();
-    void Deactive() { GetObject()->SetActive(false); }
+    void Close() override;
 
     template <class B>
     static void Reflect(B& t) {
-        t.Field("muteObj", &PausePanel::muteObj)
+        t.template Base<Panel>()
+            .Field("muteObj", &PausePanel::muteObj)
             .Field("unmuteObj", &PausePanel::unmuteObj)
             .Field("muteMusicObj", &PausePanel::muteMusicObj)
             .Field("unmuteMusicObj", &PausePanel::unmuteMusicObj)
@@ -87,9 +83,7 @@ public:
             .Method("GoToShop", &PausePanel::GoToShop)
             .Method("LevelUp", &PausePanel::LevelUp)
             .Method("LevelDown", &PausePanel::LevelDown)
-            .Method("Apply", &PausePanel::Apply)
-            .Method("Close", &PausePanel::Close)
-            .Method("Deactive", &PausePanel::Deactive);
+            .Method("Apply", &PausePanel::Apply);
     }
 
 private:

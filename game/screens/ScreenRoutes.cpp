@@ -4,6 +4,9 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/MyDebug.h"
 #include "game/progress/PrefInfo.h"
+#include "game/screens/CoinShopPanel.h"
+#include "game/progress/HeartManager.h"
+#include "game/screens/HeartPanel.h"
 #include "game/screens/Home.h"
 #include "game/services/MasterControl.h"
 
@@ -11,9 +14,14 @@
 
 namespace ScreenRoutes {
 
-void OpenCoinShop(bool /*plain*/) {
-    MyDebug::LogWarning("coin shop asked for, but this build has none; going home");
-    ShowHome();
+void OpenCoinShop(bool plain) {
+    CoinShopPanel* shop = CoinShopPanel::Instance();
+    if (!shop) {
+        MyDebug::LogError("no coin shop in the scene; going home");
+        return ShowHome();
+    }
+    if (plain) shop->Show();
+    else shop->SetUp();
 }
 
 void ShowHome() {
@@ -40,6 +48,13 @@ int ChallengeLevel(GameMode mode) {
 bool IsChallenge(GameMode mode, const char* who) {
     if (mode == GameMode::Mode1 || mode == GameMode::Mode2 || mode == GameMode::Mode3) return true;
     MyDebug::LogError(std::string(who) + ": " + ModeName(mode) + " is not a challenge mode; ignored");
+    return false;
+}
+
+bool OpenLivesIfNone() {
+    if (HeartManager::CanPlay()) return true;
+    if (auto* hearts = HeartPanel::Instance()) hearts->SetUp();
+    else MyDebug::LogError("no lives dialog in the scene");
     return false;
 }
 

@@ -17,5 +17,7 @@ int ChallengeLevel(GameMode mode);
 // True when the mode is one of the three challenge modes; otherwise logs who asked and false.
 bool IsChallenge(GameMode mode, const char* who);
 bool UnlockAll();
+// True when a life is left to play with; otherwise opens the lives dialog and says false.
+bool OpenLivesIfNone();
 
 } // namespace ScreenRoutes
