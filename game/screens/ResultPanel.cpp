@@ -71,8 +71,18 @@ void ResultPanel::LayOut() {
     if (!mode0 && winText) winText->SetText("");
     if (lowerPart)
         if (auto* rect = lowerPart->GetComponent<zv::UiRect>()) rect->SetAnchoredPosition({0, mode0 ? 0.0f : winTextRoom});
+    const bool newMode = ModeOpenedByLevel() != GameMode::Mode0;
     if (normalModeButton) normalModeButton->SetActive(!mode0);
-    if (newModeButton) newModeButton->SetActive(ModeOpenedByLevel() != GameMode::Mode0);
+    if (newModeButton) newModeButton->SetActive(newMode);
+    // The frame is pinned at its top: giving up room shortens it at the bottom.
+    if (auto* rect = frame ? frame->GetComponent<zv::UiRect>() : nullptr) {
+        if (!frameKnown_) {
+            frameHeight_ = rect->sizeDelta.y;
+            frameKnown_ = true;
+        }
+        float cut = (mode0 ? 0.0f : winTextRoom) + (!mode0 || newMode ? 0.0f : modeRowRoom);
+        rect->SetSizeDelta({rect->sizeDelta.x, frameHeight_ - cut});
+    }
     int coins = gc ? gc->currentEarnedCoin : 0;
     if (coinText) coinText->SetText("+" + std::to_string(coins));
     if (coinLine) coinLine->SetActive(coins > 0);

@@ -34,6 +34,10 @@ public:
     zv::Ref<zv::Object> normalModeButton, newModeButton;
     zv::Ref<zv::Object> lowerPart;
     float winTextRoom = 0;
+    // The panel's frame, which gives up the room of what is not shown (the win sentence, the row
+    // of the mode buttons) at its bottom, its top staying where it is.
+    zv::Ref<zv::Object> frame;
+    float modeRowRoom = 0;
 
     void PostInit() override { instance_ = zv::Ref<ResultPanel>(this); }
     // Neither argument changes what is shown: the level's result is already recorded.
@@ -87,6 +91,8 @@ public:
             .Field("newModeButton", &ResultPanel::newModeButton)
             .Field("lowerPart", &ResultPanel::lowerPart)
             .Field("winTextRoom", &ResultPanel::winTextRoom)
+            .Field("frame", &ResultPanel::frame)
+            .Field("modeRowRoom", &ResultPanel::modeRowRoom)
             .Method("ChangeWinText", &ResultPanel::ChangeWinText)
             .Method("Next", &ResultPanel::Next)
             .Method("Retry", &ResultPanel::Retry)
@@ -102,5 +108,7 @@ private:
     static inline zv::Ref<ResultPanel> instance_;
     // The one guard of the ways out: true for the first taker only.
     bool TakeExit();
+    float frameHeight_ = 0;
+    bool frameKnown_ = false;
     void LayOut();
 };
