@@ -66,6 +66,9 @@ BACKGROUNDS = ("beach", "city_street", "garden", "jungle", "kitchen", "living_ro
 
 OUTCOME = "Content/Dynamic/Outcome:WinLoseController"
 
+# Obstacles that show another picture once touched (a sleeping dog wakes up).
+WAKES = {"dog": "sprites/props/dog_awake.svg"}
+
 # The way a mover's picture looks as drawn (-1 left, +1 right). A flipping mover mirrors at each
 # turn, so one whose first leg runs against its picture would swim tail first all the way.
 FACING = {"sprites/props/fish.svg": -1, "sprites/props/shark_fin.svg": -1, "sprites/props/snake_slither.svg": 1}
@@ -315,8 +318,10 @@ class Level:
         if catches_arm:
             comps.append({"component": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0,
                           "freezeRotation": True, "mass": 100})
-        comps.append({"component": "BlockObj", "handBack": bool(hand_back), "ctrl": OUTCOME,
-                      "preAction": [_call(path, "EffectSpot", "Play")]})
+        pre = [_call(path, "EffectSpot", "Play")]
+        if kind in WAKES:
+            pre.append(_call(path, "SpriteRenderer", "SetSprite", WAKES[kind]))
+        comps.append({"component": "BlockObj", "handBack": bool(hand_back), "ctrl": OUTCOME, "preAction": pre})
         comps.append({"component": "EffectSpot", "type": 0})
         obj = self._obj(name, x, y, comps, angle=angle, scale=scale)
         obj = {"name": obj.pop("name"), "layer": 10, **obj}
