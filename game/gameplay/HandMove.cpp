@@ -6,6 +6,20 @@
 
 #include <algorithm>
 
+// A demonstration is drawn under the real arm (the Hand layer's order 0) and the real hand (order 1),
+// whatever its level file says: while the player drags, the real arm must read on top.
+void HandMove::KeepUnderTheArm() {
+    for (int i = 0; i < int(line.size()); ++i)
+        if (zv::SpriteRenderer* s = Segment(i)) {
+            s->sortingLayer = zv::SortingLayer::Hand;
+            s->sortingOrder = kSegmentOrder;
+        }
+    if (auto* finger = GetComponent<zv::SpriteRenderer>()) {
+        finger->sortingLayer = zv::SortingLayer::Hand;
+        finger->sortingOrder = kFingerOrder;
+    }
+}
+
 void HandMove::OnFirstFrame() {
     t = zv::Ref<zv::Object>(GetObject());
     bool pointsOk = point.size() >= 2 &&
@@ -15,6 +29,7 @@ void HandMove::OnFirstFrame() {
         return;
     }
     ready_ = true;
+    KeepUnderTheArm();
     t->SetLocalPosition(Local(0));
     t->SetUp((Local(0) - Local(1)).xy());
     t->SetLocalScale({0, 0, 0});

@@ -14,6 +14,7 @@ public:
     static constexpr float kSegmentWidth = 0.3f;
     static constexpr float kFaint = 0.25f;      // its alpha while a finger is down
     static constexpr float kFadeTime = 0.2f;    // seconds to fade out or back in
+    static constexpr int kSegmentOrder = -2, kFingerOrder = -1; // on the Hand layer, under the arm
 
     std::vector<zv::Ref<zv::Object>> point;         // at least two
     zv::Ref<zv::Object> t;                          // own object, taken before the first frame
@@ -37,6 +38,7 @@ public:
 private:
     bool ready_ = false;
     void Step();
+    void KeepUnderTheArm();
     zv::Vec3 Local(int i) const { return point[size_t(i)]->LocalPosition(); }
     bool Near(int i) const;
     zv::SpriteRenderer* Segment(int i) const;

@@ -568,12 +568,11 @@ class Level:
             pts.append(f"Tutorial/P{i}")
         for i in range(len(self.tutorial) - 1):
             kids.append({"name": f"Seg{i}", "components": [_sprite(
-                {"path": "sprites/ui/loading_bar_fill.svg", "pivot": [0, 0.5]}, layer="Hand", order=-2,
+                {"path": "sprites/ui/loading_bar_fill.svg", "pivot": [0, 0.5]}, layer="Foreground",
                 drawMode="Sliced", size=[0, 0.3], border=[22, 0, 22, 0])]})
             segs.append(f"Tutorial/Seg{i}:SpriteRenderer")
         kids.append({"name": "Finger", "components": [
-            # Under the real arm (Hand, order 0) and the real hand (Hand, order 1).
-            _sprite({"path": "sprites/hand_open.svg", "pivot": [0.5, 0.08]}, layer="Hand", order=-1, flipY=True),
+            _sprite({"path": "sprites/hand_open.svg", "pivot": [0.5, 0.08]}, layer="Foreground", order=1, flipY=True),
             {"component": "HandMove", "point": pts, "line": segs}]})
         return {"name": "Tutorial", "children": kids}
 

@@ -142,6 +142,10 @@ TEST_F(HandLevel, TheTutorialTurnsFaintWhileAFingerIsDownAndComesBackAfter) {
     auto* demo = tut->FindChild("Finger")->GetComponent<HandMove>();
     auto* finger = demo->GetComponent<SpriteRenderer>();
     SpriteRenderer* seg = demo->line[0].Get();
+    for (SpriteRenderer* r : {finger, seg}) {
+        EXPECT_EQ(r->sortingLayer, SortingLayer::Hand) << "drawn with the real arm";
+        EXPECT_LT(r->sortingOrder, hc->line->sortingOrder) << "and under it";
+    }
     Frames(60); // travelling: the segment behind the hand is fully shown
     ASSERT_EQ(demo->currentP, 1);
     EXPECT_FLOAT_EQ(seg->color.a, 1);
