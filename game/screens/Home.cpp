@@ -5,6 +5,8 @@
 #include "game/flow/MyDebug.h"
 #include "game/progress/HeartManager.h"
 #include "game/progress/PrefInfo.h"
+#include "game/rewards/SpinPanel.h"
+#include "game/rewards/UIDailyGiftPanel.h"
 #include "game/screens/CoinShopPanel.h"
 #include "game/screens/HeartPanel.h"
 
@@ -63,3 +65,23 @@ void Home::OnClickShopCoin() {
 }
 
 void Home::OnLanguageChanged() { RefreshLevelText(); }
+
+void Home::OnClickSpin() {
+    if (auto* wheel = SpinPanel::Instance()) wheel->SetUp();
+    else {
+        MyDebug::LogError("Home: no SpinPanel in the scene");
+        return;
+    }
+    Deactive();
+}
+
+void Home::OnClickDailyRewardBtn() {
+    auto* gift = UIDailyGiftPanel::Instance();
+    if (!gift) {
+        MyDebug::LogError("Home: no UIDailyGiftPanel in the scene");
+        return;
+    }
+    gift->SetUp();
+    // The gift page refuses while a level start is under way; then the home screen stays.
+    if (gift->IsOpen()) Deactive();
+}

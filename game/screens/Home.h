@@ -26,6 +26,9 @@ public:
     void PlayNow();
     // The top bar's shop button: the coin shop over a hidden home screen.
     void OnClickShopCoin();
+    // The lucky wheel and the daily gift, each over a hidden home screen.
+    void OnClickSpin();
+    void OnClickDailyRewardBtn();
     void OnLanguageChanged();
 
     template <class B>
@@ -39,7 +42,9 @@ public:
             .Method("Active", &Home::Active)
             .Method("Deactive", &Home::Deactive)
             .Method("PlayNow", &Home::PlayNow)
-            .Method("OnClickShopCoin", &Home::OnClickShopCoin);
+            .Method("OnClickShopCoin", &Home::OnClickShopCoin)
+            .Method("OnClickSpin", &Home::OnClickSpin)
+            .Method("OnClickDailyRewardBtn", &Home::OnClickDailyRewardBtn);
     }
 
 private:

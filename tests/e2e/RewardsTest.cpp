@@ -1,0 +1,102 @@
+// The rewards on the real binary, played through presses with --clock and clock lines: a free
+// spin on a fresh record pays its prize into the record, a second spin that day needs a video, and
+// the daily gift claimed on three days running gives Hint 1, 1, 2.
+#include "ScriptKit.h"
+
+#include "engine/store/PrefsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace {
+
+using e2e::Has;
+using e2e::Quote;
+
+std::unique_ptr<zv::PrefsStore> Record(const std::string& dir) {
+    std::string error;
+    auto store = zv::PrefsStore::Open(dir + "/player.db", &error);
+    EXPECT_TRUE(store) << error;
+    return store;
+}
+
+e2e::Result Play(const std::string& dir, const std::string& clock, const std::string& script, double seconds) {
+    std::string file = dir + "/script.txt";
+    std::ofstream(file) << script;
+    return e2e::Run("--headless --script-time run --data-dir " + Quote(dir) + " --clock " + Quote(clock) +
+                    " --seconds " + e2e::At(seconds) + " --list-ui --script " + Quote(file));
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+const char* kWheel = "Canvas/Home/RewardButtons/Wheel";
+const char* kFreeSpin = "Canvas/Panels/SpinPanel/Buttons/FreeSpin";
+const char* kAdSpin = "Canvas/Panels/SpinPanel/Buttons/AdSpin";
+
+TEST(LuckyWheel, AFreeSpinPaysIntoTheRecordAndASecondSpinThatDayNeedsAVideo) {
+    std::string dir = e2e::TempDir("wheel-free-spin");
+    std::string script = std::string("4 press ") + kWheel + "\n5 press " + kFreeSpin + "\n";
+    e2e::Result first = Play(dir, "2026-06-01 10:00:00", script, 16);
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_TRUE(Has(first, "analytics event: SpinPanel_FreeSpin")) << first.output;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(first.output, m, std::regex("Wheel pays (\\+([0-9]+) (Gold|Gem|Hint)|skin ([0-9]+))")))
+        << first.output;
+    auto record = Record(dir);
+    if (m[4].matched) {
+        EXPECT_EQ(record->GetInt("Lock_0_" + m[4].str(), 0), 1);
+    } else {
+        int amount = std::stoi(m[2].str());
+        std::string kind = m[3].str();
+        int stored = kind == "Gold" ? record->GetInt("Coin", 0)
+                     : kind == "Gem" ? record->GetInt("Gem", 0)
+                                     : record->GetInt("Hint", 1) - 1;
+        EXPECT_EQ(stored, amount) << kind;
+    }
+    std::string last = record->GetString("LastSpinTime");
+    EXPECT_EQ(last.substr(0, 10), "2026-06-01") << last;
+    record.reset();
+
+    // Later that day: the page offers only the video spin, and pressing it spins nothing by itself.
+    e2e::Result second = Play(dir, "2026-06-01 18:00:00", std::string("4 press ") + kWheel + "\n5 press " + kAdSpin + "\n", 12);
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_TRUE(Has(second, std::string("script line 2: press ") + kAdSpin)) << second.output;
+    EXPECT_FALSE(Has(second, std::string(kFreeSpin) + "\n")) << "no free spin the same day\n" << second.output;
+    EXPECT_FALSE(Has(second, "analytics event: SpinPanel_FreeSpin")) << second.output;
+    EXPECT_TRUE(Has(second, "rewarded video")) << "the spin asked for a video\n" << second.output;
+    EXPECT_EQ(Record(dir)->GetString("LastSpinTime"), last);
+}
+
+TEST(DailyGift, ClaimedOnThreeDaysRunningGivesHintOneOneTwo) {
+    std::string dir = e2e::TempDir("daily-three-days");
+    const std::string gift = "Canvas/Home/RewardButtons/Gift";
+    const std::string claim = "Canvas/Panels/UIDailyGiftPanel/Footer/Claim";
+    const std::string home = "Canvas/Panels/UIDailyGiftPanel/TopBar/Home";
+    std::string script =
+        "4 press " + gift + "\n5 press " + claim + "\n"
+        // A second press the same day claims nothing.
+        "6 press " + claim + "\n7 press " + home + "\n"
+        // The next morning, the game kept open: back to the page, claim.
+        "8 clock 2026-06-02 09:00:00\n9 press " + gift + "\n10 press " + claim + "\n"
+        // The day after, the page left open across the change of day.
+        "12 clock 2026-06-03 08:30:00\n13 press " + claim + "\n";
+    e2e::Result r = Play(dir, "2026-06-01 09:00:00", script, 15);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(Count(r.output, "Daily gift pays +1 Hint"), 2) << r.output;
+    EXPECT_EQ(Count(r.output, "Daily gift pays +2 Hint"), 1) << r.output;
+    EXPECT_EQ(Count(r.output, "Daily gift pays"), 3) << r.output;
+    auto record = Record(dir);
+    EXPECT_EQ(record->GetInt("Hint", -1), 1 + 1 + 1 + 2);
+    EXPECT_EQ(record->GetInt("DayClaimed", -1), 3);
+    EXPECT_EQ(record->GetInt("CurrentDailyIndex", -1), 3);
+    EXPECT_FALSE(Has(r, "[error]")) << r.output;
+}
+
+} // namespace
