@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "engine/ads/HouseAdView.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/scene/RenderTypes.h"
@@ -9,6 +10,7 @@
 #include "game/gameplay/GameplayTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/services/ServiceTypes.h"
 
 void RegisterAllTypes() {
     // Engine modules first: game types may name them as bases.
@@ -16,9 +18,11 @@ void RegisterAllTypes() {
     zv::RegisterRenderTypes();
     zv::RegisterAnimTypes();
     zv::RegisterUiTypes();
+    zv::RegisterAdsTypes();
     RegisterFlowTypes();
     RegisterGameplayTypes();
     RegisterScreenTypes();
     RegisterAudioGameTypes();
     RegisterLocalizationTypes();
+    RegisterServiceTypes();
 }
