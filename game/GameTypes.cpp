@@ -9,6 +9,7 @@
 #include "game/flow/FlowTypes.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/localization/LocalizationTypes.h"
+#include "game/progress/ProgressTypes.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/services/ServiceTypes.h"
 
@@ -19,6 +20,7 @@ void RegisterAllTypes() {
     zv::RegisterAnimTypes();
     zv::RegisterUiTypes();
     zv::RegisterAdsTypes();
+    RegisterProgressTypes();
     RegisterFlowTypes();
     RegisterGameplayTypes();
     RegisterScreenTypes();

@@ -6,8 +6,12 @@
 #include "game/flow/Controller.h"
 #include "game/flow/MixArray.h"
 #include "game/flow/MyDebug.h"
+#include "game/gameplay/CameraShake.h"
 #include "game/gameplay/EffectManager.h"
+#include "game/gameplay/EndCam.h"
 #include "game/localization/Localization.h"
+#include "game/progress/CoinManager.h"
+#include "game/progress/HeartManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/screens/FinishEndlessPanel.h"
 #include "game/screens/GameUI.h"
@@ -32,6 +36,12 @@ void Fireworks(const char* method) {
 }
 
 std::string Lv(int level) { return FireBaseManager::GetLevel(level); }
+
+// The outcome's close-up shows from the outcome until its result screen opens (the screen sits
+// where the close-up would be).
+void HideCloseUp() {
+    if (EndCam* end = EndCam::instance()) end->Hide();
+}
 
 } // namespace
 
@@ -79,6 +89,7 @@ bool GameController::PrepareLevel(int level, GameMode mode) {
     outcome = Outcome::None;
     currentLevel = level;
     currentEarnedCoin = 0;
+    paidEarnedCoin = 0;
     currentMode = mode;
     if (!levelManager) {
         MyDebug::LogError("GameController: no LevelManager");
@@ -101,6 +112,9 @@ void GameController::ActiveUI() {
 
 void GameController::Clear() {
     if (auto* ui = GameUI::Instance()) ui->Deactive();
+    // The last outcome's close-up and any zoom or shake of the play cameras end with the level.
+    HideCloseUp();
+    if (CameraShake* cameras = CameraShake::Instance()) cameras->Restore();
     isPlaying = false;
     if (LevelMap* map = SelectedMap()) map->Deactive();
 }
@@ -168,6 +182,8 @@ void GameController::FinishLevel() {
     PrefInfo::SetLevelStar(level, mode, currentStar);
     PrefInfo::SetLevelStats(level, mode, std::max(a, 3), 1);
     UnlockNext(level);
+    // The win pays what it earned at once, through the wallet.
+    PayEarnedCoin();
 
     StartSequence(DoShowWin());
     Invoke("ShowAdsInter", timeDelayShowInter);
@@ -178,6 +194,7 @@ zv::Seq GameController::DoShowWin() {
     Fireworks("PlayFireWork");
     SoundManager* sound = SoundManager::Instance();
     if (sound && sound->soundPrefab) sound->PlaySFX(sound->soundPrefab->GetWinClip(), 0.75f, 1);
+    HideCloseUp();
     if (auto* ui = GameUI::Instance()) ui->ShowResult(currentLevel, currentEarnedCoin);
     co_await zv::Wait(1.2f);
     if (auto* s = SoundManager::Instance()) s->StopMusic();
@@ -188,6 +205,8 @@ void GameController::GameOver() {
     isLevelDone = true;
     outcome = Outcome::Lost;
     FireBaseManager::LogEvent("LEVEL_FAIL_" + Lv(currentLevel));
+    // A lost attempt costs one life, in every mode; a retry, a skip, going home or a win never do.
+    if (auto* hearts = HeartManager::Instance()) hearts->UseHeart();
     StartSequence(DoShowLose());
     Invoke("ShowAdsInter", timeDelayShowInter);
 }
@@ -196,6 +215,7 @@ zv::Seq GameController::DoShowLose() {
     co_await zv::Wait(timeWaitShowWin);
     SoundManager* sound = SoundManager::Instance();
     if (sound && sound->soundPrefab) sound->PlaySFX(sound->soundPrefab->GetLoseClip(), 0.6f, 1);
+    HideCloseUp();
     if (auto* ui = GameUI::Instance()) ui->ShowResultFail(currentLevel, currentEarnedCoin);
     co_await zv::Wait(1.2f);
     if (auto* s = SoundManager::Instance()) s->StopMusic();
@@ -235,11 +255,19 @@ void GameController::QuickSkip() {
     PrefInfo::SetLevelStats(level, currentMode, std::max(a, 3), 1);
     PrefInfo::SetLevelStar(level, currentMode, 0);
     UnlockNext(level);
-    // The wallet itself: the skip pays at once.
-    PrefInfo::AddCoin(2);
+    // The skip pays at once, through the wallet (a write straight into the record would be
+    // overwritten by the wallet's next change).
+    PayEarnedCoin();
     NextLevel();
     // Named after the level that follows the skipped one.
     FireBaseManager::LogEvent("LEVEL_SKIP_" + Lv(currentLevel));
+}
+
+void GameController::PayEarnedCoin() {
+    int due = currentEarnedCoin - paidEarnedCoin;
+    if (due <= 0) return;
+    CoinManager::Pay(due);
+    paidEarnedCoin = currentEarnedCoin;
 }
 
 void GameController::NextLevel() {

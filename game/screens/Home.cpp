@@ -3,7 +3,10 @@
 #include "game/flow/Controller.h"
 #include "game/flow/LaunchOptions.h"
 #include "game/flow/MyDebug.h"
+#include "game/progress/HeartManager.h"
 #include "game/progress/PrefInfo.h"
+#include "game/screens/CoinShopPanel.h"
+#include "game/screens/HeartPanel.h"
 
 void Home::PostInit() { instance_ = zv::Ref<Home>(this); }
 
@@ -41,8 +44,22 @@ void Home::Deactive() {
 
 void Home::PlayNow() {
     if (isStarted) return;
+    if (!HeartManager::CanPlay()) {
+        if (auto* hearts = HeartPanel::Instance()) hearts->SetUp();
+        else MyDebug::LogError("Home.PlayNow: no life left and no HeartPanel in the scene");
+        return;
+    }
     if (auto* c = Controller::Instance()) c->PlayChallenge(level, GameMode::Mode0, true);
     else MyDebug::LogError("Home.PlayNow: no Controller in the scene");
+}
+
+void Home::OnClickShopCoin() {
+    if (auto* shop = CoinShopPanel::Instance()) shop->SetUp();
+    else {
+        MyDebug::LogError("Home: no CoinShopPanel in the scene");
+        return;
+    }
+    Deactive();
 }
 
 void Home::OnLanguageChanged() { RefreshLevelText(); }

@@ -22,7 +22,10 @@ public:
     void Hide();
     void Active();
     void Deactive();
+    // With no life left the lives dialog opens and nothing starts.
     void PlayNow();
+    // The top bar's shop button: the coin shop over a hidden home screen.
+    void OnClickShopCoin();
     void OnLanguageChanged();
 
     template <class B>
@@ -35,7 +38,8 @@ public:
             .Method("Hide", &Home::Hide)
             .Method("Active", &Home::Active)
             .Method("Deactive", &Home::Deactive)
-            .Method("PlayNow", &Home::PlayNow);
+            .Method("PlayNow", &Home::PlayNow)
+            .Method("OnClickShopCoin", &Home::OnClickShopCoin);
     }
 
 private:

@@ -33,29 +33,24 @@ TEST(AudioClip, WavFilesHaveTheirExactLength) {
 }
 
 TEST(AudioClip, OggFilesHaveTheirExactLength) {
-    if (!HaveSox()) GTEST_SKIP() << "sox is not installed, so no Ogg file can be made for this test";
+    // Small files made once with sox and committed, so the test needs no tool to run.
     struct Case {
+        const char* stem;
         int channels, rate;
-        const char* seconds;
         std::int64_t frames;
     };
     const Case cases[] = {
-        {1, 22050, "0.5", 11025},
-        {2, 44100, "1.3", 57330},
-        {1, 8000, "0.0123", 98}, // shorter than one Vorbis block
-        {2, 44100, "3", 132300}, // noise does not compress: many pages
+        {"noise_11025", 1, 22050, 11025}, // 0.5 s
+        {"tone_57330", 2, 44100, 57330},  // 1.3 s, a length that is no round number of blocks
+        {"noise_98", 1, 8000, 98},        // shorter than one Vorbis block
+        {"noise_66150", 2, 44100, 66150}, // noise does not compress: many pages
     };
-    auto dir = TestDir();
+    const auto dir = std::filesystem::path(ZAVUZ_SOURCE_DIR) / "tests/engine/audio/data";
     for (const Case& c : cases) {
-        std::string stem = "noise_" + std::to_string(c.frames);
-        auto path = dir / (stem + ".ogg");
-        std::string cmd = "sox -V1 -n -r " + std::to_string(c.rate) + " -c " + std::to_string(c.channels) + " '" +
-                          path.string() + "' synth " + c.seconds + " whitenoise 2>/dev/null";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        auto clip = AudioClip::Load(path.string());
-        SCOPED_TRACE(stem);
+        auto clip = AudioClip::Load((dir / (std::string(c.stem) + ".ogg")).string());
+        SCOPED_TRACE(c.stem);
         EXPECT_EQ(clip->Format(), AudioClipFormat::Ogg);
-        EXPECT_EQ(clip->Name(), stem);
+        EXPECT_EQ(clip->Name(), c.stem);
         EXPECT_EQ(clip->Frames(), c.frames);
         EXPECT_EQ(clip->Channels(), c.channels);
         EXPECT_EQ(clip->Frequency(), c.rate);

@@ -70,8 +70,6 @@ inline std::vector<std::uint8_t> WavBytes(int channels, int rate, int bits, std:
     return b;
 }
 
-inline bool HaveSox() { return std::system("command -v sox >/dev/null 2>&1") == 0; }
-
 // Collects log lines while alive.
 class LogWatch {
 public:

@@ -34,11 +34,7 @@ TEST_F(SdlMixerAudioTest, ClipsOfEveryKindPlayOnAChannelThatFollowsTheSource) {
     std::vector<std::shared_ptr<const AudioClip>> clips = {ToneOf("samples", 2.0, 8000)};
     WriteBytes(dir / "wav.wav", WavBytes(2, 22050, 16, 44100));
     clips.push_back(AudioClip::Load((dir / "wav.wav").string()));
-    if (HaveSox()) {
-        std::string cmd = "sox -n -r 44100 -c 1 '" + (dir / "ogg.ogg").string() + "' synth 2 sine 300 2>/dev/null";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-        clips.push_back(AudioClip::Load((dir / "ogg.ogg").string()));
-    }
+    clips.push_back(AudioClip::Load(std::string(ZAVUZ_SOURCE_DIR) + "/tests/engine/audio/data/tone_57330.ogg"));
     for (const auto& clip : clips) {
         SCOPED_TRACE(clip->Name());
         AudioSource source(*mixer);
