@@ -11,16 +11,12 @@
 #include "game/services/MasterAdsController.h"
 #include "game/services/MasterControl.h"
 
-void AdInterPanel::OnCreated() {
+void AdInterPanel::PostInit() {
     instance_ = zv::Ref<AdInterPanel>(this);
     lastTime = zv::DeviceClock::Now().AddMinutes(3);
     const zv::ServiceSettings& s = zv::ServiceSettings::Current();
     packageId = s.String("promotedApp.packageId", packageId);
     storeUrl = s.String("promotedApp.storeUrl", storeUrl);
-}
-
-void AdInterPanel::OnFirstFrame() {
-    if (!shown_) Obj().SetActive(false);
 }
 
 bool AdInterPanel::SetUp() {
@@ -30,8 +26,7 @@ bool AdInterPanel::SetUp() {
     if (PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0) < 50) return false;
     lastTime = zv::DeviceClock::Now();
     FireBaseManager::LogEvent("OFFLINE_AD_SHOW");
-    shown_ = true;
-    Obj().SetActive(true);
+    Show();
     if (auto* s = SoundManager::Instance()) current = s->ChangeVolumn(0.1f);
     zv::Time::SetTimeScale(0);
     if (auto* c = CoinManager::Instance()) c->Hide(-1);
@@ -43,7 +38,7 @@ void AdInterPanel::Close() {
     PrefKeys::TimeToShowAds.Set(zv::DeviceClock::Now());
     if (auto* s = SoundManager::Instance()) s->ChangeVolumn(current);
     if (auto* a = MasterAdsController::Instance()) a->ResetCountGame();
-    Obj().SetActive(false);
+    Panel::Close();
 }
 
 void AdInterPanel::OpenURL() {

@@ -3,13 +3,12 @@
 // every three minutes (the first time a little over six minutes after start), never while the
 // promoted app is installed and never before Mode0 level 50 is open. The promoted app's package
 // id and store page are settings ("promotedApp" in services.json).
-#include "engine/core/Fields.h"
-#include "engine/core/World.h"
 #include "engine/os/DateTime.h"
+#include "game/screens/Panel.h"
 
 #include <string>
 
-class AdInterPanel : public zv::Component {
+class AdInterPanel : public Panel {
 public:
     static AdInterPanel* Instance() { return instance_.Get(); }
 
@@ -18,21 +17,19 @@ public:
     zv::DateTime lastTime;
     float current = 1; // the music volume before the panel turned it down
 
-    void OnCreated() override;
-    void OnFirstFrame() override;
+    void PostInit() override;
     bool SetUp();
-    void Close();
+    void Close() override;
     void OpenURL();
 
     template <class B>
     static void Reflect(B& t) {
-        t.Field("packageId", &AdInterPanel::packageId)
+        t.template Base<Panel>()
+            .Field("packageId", &AdInterPanel::packageId)
             .Field("storeUrl", &AdInterPanel::storeUrl)
-            .Method("Close", &AdInterPanel::Close)
             .Method("OpenURL", &AdInterPanel::OpenURL);
     }
 
 private:
     static inline zv::Ref<AdInterPanel> instance_;
-    bool shown_ = false;
 };
