@@ -1,6 +1,6 @@
 #include "game/flow/GameController.h"
 
-#include "engine/core/Input.h"
+#include "engine/script/TouchScript.h"
 #include "engine/core/Random.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/Controller.h"
@@ -74,13 +74,10 @@ void GameController::SetUp(int level, GameMode mode, bool /*isFromMenu*/, bool /
     if (auto* ads = MasterAdsController::Instance()) ads->countGame += 1;
     FireBaseManager::LogEvent("LEVEL_" + std::to_string(int(mode)) + "_" + Lv(level));
     // Every attempt starts on a fresh physics step, so recorded touches replay it exactly, and
-    // scripted touches count from the start of the level.
+    // scripted touches count from the start of the level (unless the script counts from the run's).
     GetWorld().ResetPhysicsPhase();
     levelStartTime = zv::Time::SinceStart();
-    if (auto* s = zv::TouchScript::Active()) {
-        s->SetOrigin(levelStartTime);
-        s->Rewind();
-    }
+    if (auto* s = zv::TouchScript::Active()) s->LevelStarted(zv::Time::UnscaledSinceStart());
 }
 
 bool GameController::PrepareLevel(int level, GameMode mode) {
