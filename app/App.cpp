@@ -12,14 +12,11 @@
 #include "engine/net/Network.h"
 #include "engine/net/ServiceSettings.h"
 #include "engine/os/DataFolder.h"
-<<<<<<< HEAD
-#include "engine/os/UrlOpener.h"
-=======
 #include "engine/os/DeviceClock.h"
 #include "engine/os/ShiftedDeviceClock.h"
 #include "engine/os/SystemDeviceClock.h"
+#include "engine/os/UrlOpener.h"
 #include "engine/os/VirtualDeviceClock.h"
->>>>>>> main
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/scene/Camera.h"
