@@ -191,6 +191,8 @@ int App::Run() {
                                                               [] { return Time::UnscaledSinceStart(); }));
     else if (clockStart)
         DeviceClock::Set(std::make_shared<ShiftedDeviceClock>(std::make_shared<SystemDeviceClock>(), *clockStart));
+    else // the real clock, which a script's clock line can still move
+        DeviceClock::Set(std::make_shared<ShiftedDeviceClock>(std::make_shared<SystemDeviceClock>()));
     if (clockStart) Log::Info("zavuz: the device clock starts at " + clockStart->Format());
 
     if (o.headless) {
@@ -257,6 +259,12 @@ int App::Run() {
             if (!o.seconds) Log::Warning("zavuz: stopped after " + std::to_string(int(stopAt)) + " s without --seconds");
             break;
         }
+    }
+    if (const TouchScript::Event* left = m.script.Next()) {
+        char note[160];
+        std::snprintf(note, sizeof note, "script: the run ended at %.3f s with line %d (%s at %.3f s of the script) still to come",
+                      Time::UnscaledSinceStart(), left->line, TouchScript::KindName(left->kind), left->time);
+        Log::Info(note);
     }
     if (o.listUi) std::fputs(PressTargets::Describe(PressTargets::List()).c_str(), stdout);
     int status = launch.exitStatus;

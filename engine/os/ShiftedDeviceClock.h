@@ -11,6 +11,9 @@ class ShiftedDeviceClock final : public IDeviceClock {
 public:
     // Reads `start` now and runs on from there with `inner`.
     ShiftedDeviceClock(std::shared_ptr<const IDeviceClock> inner, DateTime start);
+    // Moved by a span (none: the inner clock itself, until a jump).
+    explicit ShiftedDeviceClock(std::shared_ptr<const IDeviceClock> inner, TimeSpan offset = {})
+        : inner_(std::move(inner)), offset_(offset) {}
 
     DateTime Now() const override { return inner_->Now() + offset_; }
     bool JumpTo(DateTime time) override;

@@ -55,6 +55,8 @@ public:
         return s;
     }
     bool Finished() const { return next_ >= events_.size() && !pendingUp_; }
+    // The next line still to come, if any (for the end-of-run note).
+    const Event* Next() const { return next_ < events_.size() ? &events_[next_] : nullptr; }
     const std::vector<Event>& Events() const { return events_; }
 
     static const char* KindName(Kind kind);

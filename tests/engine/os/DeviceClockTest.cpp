@@ -75,6 +75,8 @@ TEST(DeviceClock, ShiftedClockRunsWithItsInnerClockFromTheGivenStart) {
     EXPECT_TRUE(clock.JumpTo(DateTime(2029, 12, 31, 23, 0, 0)));
     inner->AdvanceSeconds(10);
     EXPECT_EQ(clock.Now(), DateTime(2029, 12, 31, 23, 0, 10));
+    ShiftedDeviceClock plain(inner);
+    EXPECT_EQ(plain.Now(), inner->Now()) << "no shift: the inner clock itself";
 }
 
 TEST(DeviceClock, OnlyClocksThatCanMoveAcceptAJump) {
