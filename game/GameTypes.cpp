@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "engine/ads/HouseAdView.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/scene/RenderTypes.h"
@@ -11,6 +12,7 @@
 #include "game/progress/ProgressTypes.h"
 #include "game/rewards/RewardTypes.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/services/ServiceTypes.h"
 
 void RegisterAllTypes() {
     // Engine modules first: game types may name them as bases.
@@ -18,6 +20,7 @@ void RegisterAllTypes() {
     zv::RegisterRenderTypes();
     zv::RegisterAnimTypes();
     zv::RegisterUiTypes();
+    zv::RegisterAdsTypes();
     RegisterProgressTypes();
     RegisterFlowTypes();
     RegisterGameplayTypes();
@@ -25,4 +28,5 @@ void RegisterAllTypes() {
     RegisterRewardTypes();
     RegisterAudioGameTypes();
     RegisterLocalizationTypes();
+    RegisterServiceTypes();
 }
