@@ -1,6 +1,7 @@
 // The rewards on the real binary, played through presses with --clock and clock lines: a free
 // spin on a fresh record pays its prize into the record, a second spin that day needs a video, and
-// the daily gift claimed on three days running gives Hint 1, 1, 2.
+// the daily gift claimed on three days running (two with the page left open over midnight, the
+// third after a restart) gives Hint 1, 1, 2.
 #include "ScriptKit.h"
 
 #include "engine/store/PrefsStore.h"
@@ -64,13 +65,19 @@ TEST(LuckyWheel, AFreeSpinPaysIntoTheRecordAndASecondSpinThatDayNeedsAVideo) {
     EXPECT_EQ(last.substr(0, 10), "2026-06-01") << last;
     record.reset();
 
-    // Later that day: the page offers only the video spin, and pressing it spins nothing by itself.
-    e2e::Result second = Play(dir, "2026-06-01 18:00:00", std::string("4 press ") + kWheel + "\n5 press " + kAdSpin + "\n", 12);
+    // Later that day: the page offers only the video spin; its prize comes after the video has paid,
+    // and the free spin's clock stays where the free spin put it.
+    e2e::Result second = Play(dir, "2026-06-01 18:00:00", std::string("4 press ") + kWheel + "\n5 press " + kAdSpin + "\n", 40);
     ASSERT_EQ(second.status, 0) << second.output;
-    EXPECT_TRUE(Has(second, std::string("script line 2: press ") + kAdSpin)) << second.output;
     EXPECT_FALSE(Has(second, std::string(kFreeSpin) + "\n")) << "no free spin the same day\n" << second.output;
     EXPECT_FALSE(Has(second, "analytics event: SpinPanel_FreeSpin")) << second.output;
-    EXPECT_TRUE(Has(second, "rewarded video")) << "the spin asked for a video\n" << second.output;
+    size_t video = second.output.find("SHOW REWARDED VIDEO"), paid = second.output.find("analytics event: SpinPanel_AdSpin"),
+           prize = second.output.find("Wheel pays");
+    ASSERT_NE(video, std::string::npos) << second.output;
+    ASSERT_NE(paid, std::string::npos) << second.output;
+    ASSERT_NE(prize, std::string::npos) << second.output;
+    EXPECT_LT(video, paid);
+    EXPECT_LT(paid, prize);
     EXPECT_EQ(Record(dir)->GetString("LastSpinTime"), last);
 }
 
@@ -78,25 +85,24 @@ TEST(DailyGift, ClaimedOnThreeDaysRunningGivesHintOneOneTwo) {
     std::string dir = e2e::TempDir("daily-three-days");
     const std::string gift = "Canvas/Home/RewardButtons/Gift";
     const std::string claim = "Canvas/Panels/UIDailyGiftPanel/Footer/Claim";
-    const std::string home = "Canvas/Panels/UIDailyGiftPanel/TopBar/Home";
-    std::string script =
-        "4 press " + gift + "\n5 press " + claim + "\n"
-        // A second press the same day claims nothing.
-        "6 press " + claim + "\n7 press " + home + "\n"
-        // The next morning, the game kept open: back to the page, claim.
-        "8 clock 2026-06-02 09:00:00\n9 press " + gift + "\n10 press " + claim + "\n"
-        // The day after, the page left open across the change of day.
-        "12 clock 2026-06-03 08:30:00\n13 press " + claim + "\n";
-    e2e::Result r = Play(dir, "2026-06-01 09:00:00", script, 15);
+    // Day one: claim (the double-it offer then takes the button's place). The page stays open over
+    // midnight: the next morning's gift is claimable there without a restart.
+    std::string script = "4 press " + gift + "\n5 press " + claim + "\n8 clock 2026-06-02 09:00:00\n9 press " + claim + "\n";
+    e2e::Result r = Play(dir, "2026-06-01 09:00:00", script, 12);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(Count(r.output, "Daily gift pays +1 Hint"), 2) << r.output;
-    EXPECT_EQ(Count(r.output, "Daily gift pays +2 Hint"), 1) << r.output;
-    EXPECT_EQ(Count(r.output, "Daily gift pays"), 3) << r.output;
+    EXPECT_EQ(Count(r.output, "Daily gift pays"), 2) << r.output;
+    // Day three, a new launch: the third gift.
+    e2e::Result again = Play(dir, "2026-06-03 08:30:00", "4 press " + gift + "\n5 press " + claim + "\n", 7);
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(Count(again.output, "Daily gift pays +2 Hint"), 1) << again.output;
+    EXPECT_EQ(Count(again.output, "Daily gift pays"), 1) << again.output;
     auto record = Record(dir);
     EXPECT_EQ(record->GetInt("Hint", -1), 1 + 1 + 1 + 2);
     EXPECT_EQ(record->GetInt("DayClaimed", -1), 3);
     EXPECT_EQ(record->GetInt("CurrentDailyIndex", -1), 3);
     EXPECT_FALSE(Has(r, "[error]")) << r.output;
+    EXPECT_FALSE(Has(again, "[error]")) << again.output;
 }
 
 } // namespace
