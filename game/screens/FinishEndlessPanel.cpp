@@ -1,19 +1,18 @@
 #include "game/screens/FinishEndlessPanel.h"
 
-#include "game/flow/Controller.h"
-
-void FinishEndlessPanel::OnCreated() {
-    instance_ = zv::Ref<FinishEndlessPanel>(this);
-    // A panel saved hidden would never register; it is saved shown and hides itself here.
-    GetObject()->SetActive(false);
-}
+#include "game/audio/SoundManager.h"
+#include "game/screens/Home.h"
 
 void FinishEndlessPanel::SetUp(const std::string& text) {
     if (messageText) messageText->SetText(text);
-    GetObject()->SetActive(true);
+    Show();
 }
 
 void FinishEndlessPanel::Close() {
-    GetObject()->SetActive(false);
-    if (auto* c = Controller::Instance()) c->SetUpHome();
+    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
+    if (auto* home = Home::Instance()) {
+        home->SetUp();
+        home->Active();
+    }
+    Panel::Close();
 }

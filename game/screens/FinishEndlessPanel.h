@@ -1,22 +1,21 @@
 #pragma once
-// "More levels are coming" panel shown when a mode has no level with the asked number. The panel
-// framework (open/close animations, back key) comes with its issue; this one just shows its text.
-#include "engine/core/Fields.h"
-#include "engine/core/World.h"
+// "More levels are coming": shown when a mode has no level with the asked number. Closing it (its
+// button or the back key) brings the home screen back.
 #include "engine/ui/Label.h"
+#include "game/screens/Panel.h"
 
-class FinishEndlessPanel : public zv::Component {
+class FinishEndlessPanel : public Panel {
 public:
     static FinishEndlessPanel* Instance() { return instance_.Get(); }
     zv::Ref<zv::Label> messageText;
 
-    void OnCreated() override;
+    void PostInit() override { instance_ = zv::Ref<FinishEndlessPanel>(this); }
     void SetUp(const std::string& text);
-    void Close();
+    void Close() override;
 
     template <class B>
     static void Reflect(B& t) {
-        t.Field("messageText", &FinishEndlessPanel::messageText).Method("Close", &FinishEndlessPanel::Close);
+        t.template Base<Panel>().Field("messageText", &FinishEndlessPanel::messageText);
     }
 
 private:

@@ -4,12 +4,6 @@
 #include "game/flow/GameController.h"
 #include "game/localization/Localization.h"
 
-void HintPanel::OnCreated() {
-    instance_ = zv::Ref<HintPanel>(this);
-    // Registered while the game scene starts; shown only when a hint is taken.
-    GetObject()->SetActive(false);
-}
-
 void HintPanel::Freeze() {
     if (auto* gc = GameController::Instance()) gc->canTap = false;
     zv::Time::SetTimeScale(0);
@@ -39,15 +33,10 @@ void HintPanel::SetUp(const zv::Sprite& hintSprite, bool back) {
     Show();
 }
 
-void HintPanel::Show() {
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::popUpOpen, 0.5f);
-    GetObject()->SetActive(true);
-}
-
 void HintPanel::Deactive() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
     zv::Time::SetTimeScale(1);
-    GetObject()->SetActive(false);
+    Panel::Deactive();
     // The tap that closed the dialog must not reach the level.
     Invoke("ChangeCanTap", 0.2f);
 }

@@ -4,26 +4,20 @@
 #include "game/flow/GameController.h"
 #include "game/localization/Localization.h"
 
-void MessagePanel::OnCreated() {
-    instance_ = zv::Ref<MessagePanel>(this);
-    // Registered while the game scene starts; shown only when someone has something to say.
-    GetObject()->SetActive(false);
-}
-
 void MessagePanel::SetUp(const std::string& message, const std::string& title, bool back) {
+    // The message is in the current language's own font; the title keeps the display font.
     if (messageText) {
         messageText->SetFont(Localization::CurrentDefaultFont());
         messageText->SetText(message);
     }
     if (titleText) titleText->SetText(title);
     overrideBack = back;
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::popUpOpen, 0.5f);
-    GetObject()->SetActive(true);
+    Show();
     if (auto* gc = GameController::Instance()) gc->canTap = false;
 }
 
 void MessagePanel::Deactive() {
-    GetObject()->SetActive(false);
+    Panel::Deactive();
     if (auto* gc = GameController::Instance()) gc->canTap = true;
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
 }

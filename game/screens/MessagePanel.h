@@ -1,32 +1,27 @@
 #pragma once
 // The message box: a title, a message and one button that closes it. The callers pass texts that
-// are already localized.
-#include "engine/core/Fields.h"
-#include "engine/core/World.h"
+// are already localized. While it is open the level does not take taps.
 #include "engine/ui/Label.h"
+#include "game/screens/Panel.h"
 
 #include <string>
 
-class MessagePanel : public zv::Component {
+class MessagePanel : public Panel {
 public:
     static MessagePanel* Instance() { return instance_.Get(); }
 
     zv::Ref<zv::Label> messageText;
     zv::Ref<zv::Label> titleText;
-    bool overrideBack = false;
 
-    void OnCreated() override;
+    void PostInit() override { instance_ = zv::Ref<MessagePanel>(this); }
     void SetUp(const std::string& message, const std::string& title, bool overrideBack);
-    // No close animation yet: closing hides at once.
-    void Close() { Deactive(); }
-    void Deactive();
+    void Deactive() override;
 
     template <class B>
     static void Reflect(B& t) {
-        t.Field("messageText", &MessagePanel::messageText)
-            .Field("titleText", &MessagePanel::titleText)
-            .Method("Close", &MessagePanel::Close)
-            .Method("Deactive", &MessagePanel::Deactive);
+        t.template Base<Panel>()
+            .Field("messageText", &MessagePanel::messageText)
+            .Field("titleText", &MessagePanel::titleText);
     }
 
 private:

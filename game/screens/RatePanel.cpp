@@ -4,25 +4,18 @@
 #include "game/progress/PrefKeys.h"
 #include "game/services/FireBaseManager.h"
 
-void RatePanel::OnCreated() {
-    instance_ = zv::Ref<RatePanel>(this);
-    // Registered while the game scene starts; shown only when the level controller asks.
-    GetObject()->SetActive(false);
-}
-
 void RatePanel::SetUp() {
     currentStar = 0;
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::popUpOpen, 0.5f);
-    GetObject()->SetActive(true);
+    Show();
 }
 
 void RatePanel::RateNow() {
-    PrefKeys::Rate.Set(1);
-    FireBaseManager::LogEvent("RATE_CLICK");
     Close();
+    FireBaseManager::LogEvent("RATE_CLICK");
+    PrefKeys::Rate.Set(1);
 }
 
 void RatePanel::Close() {
-    GetObject()->SetActive(false);
+    Panel::Close();
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
 }

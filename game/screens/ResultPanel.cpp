@@ -7,12 +7,6 @@
 #include "game/localization/Localization.h"
 #include "game/progress/PrefInfo.h"
 
-void ResultPanel::OnCreated() {
-    instance_ = zv::Ref<ResultPanel>(this);
-    // Registered while the game scene starts; shown only when a level is won.
-    GetObject()->SetActive(false);
-}
-
 void ResultPanel::SetUp(int /*level*/, int /*earnedCoin*/) {
     zv::Time::SetTimeScale(1);
     GameController* gc = GameController::Instance();
@@ -23,13 +17,19 @@ void ResultPanel::SetUp(int /*level*/, int /*earnedCoin*/) {
     canClick = true;
     // The final value of the count-up: cut, not rounded, to two decimals.
     if (iqText) iqText->SetText("IQ: " + zv::ToText(std::floor(PrefInfo::GetIQ() * 100.0f) / 100.0f));
-    GetObject()->SetActive(true);
+    Show();
 }
 
 void ResultPanel::ChangeWinText(const std::string& /*str*/) {
     GameController* gc = GameController::Instance();
     if (!winText || !gc) return;
     winText->SetText(Localization::GetEntry(winText.Get(), "/EndGame/Level" + std::to_string(gc->currentLevel)).Content);
+}
+
+void ResultPanel::OnBack() {
+    if (!canClick) return;
+    canClick = false;
+    ToHome();
 }
 
 void ResultPanel::Next() {

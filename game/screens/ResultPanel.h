@@ -1,13 +1,12 @@
 #pragma once
 // The win result screen. For now it opens with the level's win text; the IQ count-up, the medals
-// and the buttons come with the win screen's own work.
-#include "engine/core/Fields.h"
-#include "engine/core/World.h"
+// and the buttons' close-then-act order come with the win screen's own work.
 #include "engine/ui/Label.h"
+#include "game/screens/Panel.h"
 
 #include <string>
 
-class ResultPanel : public zv::Component {
+class ResultPanel : public Panel {
 public:
     static ResultPanel* Instance() { return instance_.Get(); }
 
@@ -16,22 +15,26 @@ public:
     int totalStar = 0;
     bool canClick = false;
 
-    void OnCreated() override;
+    void PostInit() override { instance_ = zv::Ref<ResultPanel>(this); }
     // Neither argument changes what is shown: the level's result is already recorded.
     void SetUp(int level, int earnedCoin);
     // The text comes from the vocabulary by level number; the argument is not used.
     void ChangeWinText(const std::string& str);
-    void Deactive() { GetObject()->SetActive(false); }
+    // Hides the object, nothing else.
+    void Deactive() override { Panel::Deactive(); }
+    void Close() override { Panel::Close(); }
+    // Back key: home, once.
+    void OnBack() override;
     // Until the full screen lands: straight on to the level controller.
     void Next();
     void ToHome();
 
     template <class B>
     static void Reflect(B& t) {
-        t.Field("winText", &ResultPanel::winText)
+        t.template Base<Panel>()
+            .Field("winText", &ResultPanel::winText)
             .Field("iqText", &ResultPanel::iqText)
             .Method("ChangeWinText", &ResultPanel::ChangeWinText)
-            .Method("Deactive", &ResultPanel::Deactive)
             .Method("Next", &ResultPanel::Next)
             .Method("ToHome", &ResultPanel::ToHome);
     }

@@ -1,17 +1,17 @@
 #include "game/screens/ResultPanelFail.h"
 
 #include "game/flow/GameController.h"
-
-void ResultPanelFail::OnCreated() {
-    instance_ = zv::Ref<ResultPanelFail>(this);
-    // Registered while the game scene starts; shown only when a level is lost.
-    GetObject()->SetActive(false);
-}
+#include "game/progress/PrefInfo.h"
 
 void ResultPanelFail::SetUp(int lostLevel) {
     level = lostLevel;
+    canClick = true;
     if (auto* gc = GameController::Instance()) gc->canTap = false;
-    GetObject()->SetActive(true);
+    Show();
+}
+
+void ResultPanelFail::OnBack() {
+    if (PrefInfo::GetHeart() > 0) Retry();
 }
 
 void ResultPanelFail::Retry() {

@@ -1,26 +1,27 @@
 #pragma once
-// The lose result screen. For now it only opens; its retry, skip and home buttons come with the
-// lose screen's own work.
-#include "engine/core/Fields.h"
-#include "engine/core/World.h"
+// The lose result screen. For now RETRY and HOME; the skip, the shop and the close-then-act order
+// come with the lose screen's own work.
+#include "game/screens/Panel.h"
 
-class ResultPanelFail : public zv::Component {
+class ResultPanelFail : public Panel {
 public:
     static ResultPanelFail* Instance() { return instance_.Get(); }
     int level = 0;
+    bool canClick = false;
 
-    void OnCreated() override;
+    void PostInit() override { instance_ = zv::Ref<ResultPanelFail>(this); }
     void SetUp(int lostLevel);
-    void Deactive() { GetObject()->SetActive(false); }
-    // Until the full screen lands: straight on to the level controller.
+    // Hides the object, nothing else.
+    void Deactive() override { Panel::Deactive(); }
+    void Close() override { Panel::Close(); }
+    // Back key: a retry while a life is left; otherwise the screen stays (and no longer answers it).
+    void OnBack() override;
     void Retry();
     void ToHome();
 
     template <class B>
     static void Reflect(B& t) {
-        t.Method("Deactive", &ResultPanelFail::Deactive)
-            .Method("Retry", &ResultPanelFail::Retry)
-            .Method("ToHome", &ResultPanelFail::ToHome);
+        t.template Base<Panel>().Method("Retry", &ResultPanelFail::Retry).Method("ToHome", &ResultPanelFail::ToHome);
     }
 
 private:

@@ -1,11 +1,15 @@
 #include "game/screens/ScreenTypes.h"
 
 #include "engine/core/Registry.h"
+#include "game/screens/BackButtonController.h"
 #include "game/screens/FinishEndlessPanel.h"
 #include "game/screens/GameUI.h"
 #include "game/screens/HintPanel.h"
 #include "game/screens/Home.h"
 #include "game/screens/MessagePanel.h"
+#include "game/screens/Panel.h"
+#include "game/screens/PanelManager.h"
+#include "game/screens/QuitPanel.h"
 #include "game/screens/RatePanel.h"
 #include "game/screens/ResultPanel.h"
 #include "game/screens/ResultPanelFail.h"
@@ -13,6 +17,10 @@
 
 void RegisterScreenTypes() {
     auto& r = zv::Registry::Get();
+    // The base first: every panel type names it as its base.
+    r.Add<Panel>("Panel");
+    r.Add<PanelManager>("PanelManager");
+    r.Add<BackButtonController>("BackButtonController");
     r.Add<Home>("Home");
     r.Add<GameUI>("GameUI");
     r.Add<ResultPanel>("ResultPanel");
@@ -20,6 +28,7 @@ void RegisterScreenTypes() {
     r.Add<HintPanel>("HintPanel");
     r.Add<RatePanel>("RatePanel");
     r.Add<MessagePanel>("MessagePanel");
+    r.Add<QuitPanel>("QuitPanel");
     r.Add<SelectLevelPanel>("SelectLevelPanel");
     r.Add<FinishEndlessPanel>("FinishEndlessPanel");
 }

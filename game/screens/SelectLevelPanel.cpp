@@ -8,12 +8,6 @@
 
 #include <algorithm>
 
-void SelectLevelPanel::OnCreated() {
-    instance_ = zv::Ref<SelectLevelPanel>(this);
-    // Registered while the game scene starts; shown only when the level list is asked for.
-    GetObject()->SetActive(false);
-}
-
 void SelectLevelPanel::SetUp(GameMode m) {
     mode = m;
     int total = LevelManager::Instance() ? LevelManager::Instance()->GetTotalLevel(GameMode::Mode0) : 0;
@@ -21,8 +15,13 @@ void SelectLevelPanel::SetUp(GameMode m) {
     if (levelPlayTmp)
         levelPlayTmp->SetText(Localization::GetEntry(levelPlayTmp.Get(), "/Common/LevelText", "LEVEL").Content + " " +
                               std::to_string(currentLevel));
-    GetObject()->SetActive(true);
+    Active();
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::popUpOpen, 1);
+}
+
+void SelectLevelPanel::Close() {
+    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::popUpClose, 0.5f);
+    Deactive();
 }
 
 void SelectLevelPanel::OnClickHome() {

@@ -1,0 +1,60 @@
+#pragma once
+// The base of every dialog and full-screen page except the home screen (see README.md here).
+//
+// A panel sits under the panel holder (PanelManager), is saved active so it initialises at start,
+// hides itself, and opens through its own SetUp(...), which fills it and calls Show(): the opening
+// sound, then Active(), which puts it on the back-key stack and shows it. Close() -> Hide() takes it
+// off the stack and fires the animator trigger "Close"; the close clip ends in an event that calls
+// Deactive(), which hides it. Subclasses replace the virtual operations their screen needs and
+// always call the base where it hides or shows the object.
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/ui/Animator.h"
+#include "game/screens/IBack.h"
+
+class Panel : public zv::Component, public IBack {
+public:
+    zv::Ref<zv::Animator> ani;       // the animator on the panel's own object; taken in Init
+    zv::Ref<zv::Object> _transform;  // the panel's own object; taken in Init
+    // One-shot: set just before an opening so the back key stays disabled after it. Cleared by
+    // every opening.
+    bool overrideBack = false;
+
+    // Virtual operations, in slot order.
+    virtual void Show();
+    virtual void Hide();
+    virtual void Deactive();
+    virtual void Active();
+    virtual void ShowAfterAd() {}
+    virtual void Close();
+    virtual void PostInit() = 0;
+    void OnBack() override;
+
+    // Takes the animator and the object, then PostInit(). Called by PanelManager in child order;
+    // a panel outside any holder does it itself when created.
+    void Init();
+    bool IsInitialised() const { return initialised_; }
+    // Open: its object is shown in the scene.
+    bool IsOpen() const { return GetObject() && GetObject()->ActiveInHierarchy(); }
+
+    void OnCreated() override;
+    void OnDisabled() override;
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.Method("Show", &Panel::Show)
+            .Method("Hide", &Panel::Hide)
+            .Method("Deactive", &Panel::Deactive)
+            .Method("Active", &Panel::Active)
+            .Method("ShowAfterAd", &Panel::ShowAfterAd)
+            .Method("Close", &Panel::Close)
+            .Method("OnBack", &Panel::OnBack);
+    }
+
+protected:
+    // Leaves the back-key stack wherever the panel lies in it.
+    void LeaveBackStack();
+
+private:
+    bool initialised_ = false;
+};
