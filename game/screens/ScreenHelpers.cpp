@@ -1,10 +1,22 @@
 #include "game/screens/ScreenHelpers.h"
 
+#include <cctype>
+
 #include "game/flow/LevelManager.h"
+#include "game/flow/MyDebug.h"
 #include "game/localization/Localization.h"
 #include "game/progress/PrefInfo.h"
 #include "game/screens/MessagePanel.h"
 #include "game/services/MasterControl.h"
+#if __has_include("game/screens/CoinShopPanel.h")
+#include "game/screens/CoinShopPanel.h"
+#define ZV_HAS_COIN_SHOP 1
+#endif
+#if __has_include("game/screens/HeartPanel.h")
+#include "game/progress/HeartManager.h"
+#include "game/screens/HeartPanel.h"
+#define ZV_HAS_LIVES 1
+#endif
 
 namespace ScreenHelpers {
 
@@ -15,9 +27,27 @@ void ShowMessage(const std::string& path, const std::string& suffix) {
 }
 
 bool OpenLivesIfEmpty() {
+#ifdef ZV_HAS_LIVES
+    auto* hearts = HeartManager::Instance();
+    if (hearts ? hearts->currentHeart > 0 : PrefInfo::GetHeart() > 0) return false;
+    if (auto* panel = HeartPanel::Instance()) panel->SetUp();
+#else
     if (PrefInfo::GetHeart() > 0) return false;
     ShowMessage("/Screens/Lives/OutMessage");
+#endif
     return true;
+}
+
+void OpenCoinShop(bool plainShow) {
+#ifdef ZV_HAS_COIN_SHOP
+    if (auto* shop = CoinShopPanel::Instance()) {
+        if (plainShow) shop->Show();
+        else shop->SetUp();
+    }
+#else
+    (void)plainShow;
+    MyDebug::LogWarning("the coin shop is not in this build");
+#endif
 }
 
 bool UnlockAll() {
@@ -28,5 +58,36 @@ bool UnlockAll() {
 std::string LevelText(int n) { return Localization::GetEntry(nullptr, "/Common/LevelText").Content + " " + std::to_string(n); }
 
 int TotalLevel(GameMode mode) { return LevelManager::Instance() ? LevelManager::Instance()->GetTotalLevel(mode) : 0; }
+
+std::string AppVersion() {
+#ifdef ZAVUZ_VERSION
+    return ZAVUZ_VERSION;
+#else
+    return "0.0.0";
+#endif
+}
+std::string ProductName() { return "Zavuz"; }
+std::string PackageId() { return "com.zavuz.game"; }
+
+bool OpenURL(const std::string& url) {
+    // The hub's link opener arrives with the services work; until then no link can be opened, and
+    // saying so keeps the callers from reporting a success.
+    MyDebug::LogWarning("cannot open " + url + ": no link opener in this build");
+    return false;
+}
+
+std::string UrlEncode(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') out += char(c);
+        else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
 
 } // namespace ScreenHelpers

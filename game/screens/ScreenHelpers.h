@@ -11,10 +11,20 @@ namespace ScreenHelpers {
 void ShowMessage(const std::string& path, const std::string& suffix = "");
 // True when the player has no life left; the lives dialog is then open.
 bool OpenLivesIfEmpty();
+// The coin shop: its SetUp, or only its Show when plainShow (the level lists open it so).
+void OpenCoinShop(bool plainShow);
 // Whether the build opens every level and mode.
 bool UnlockAll();
 // The localized "/Common/LevelText", a space and n.
 std::string LevelText(int n);
 // The level count of a mode from the catalogue (0 without one).
 int TotalLevel(GameMode mode);
+// The application's facts: version ("0.1.0"), product name and package identifier.
+std::string AppVersion();
+std::string ProductName();
+std::string PackageId();
+// Opens a link through the service hub; false when nothing took it.
+bool OpenURL(const std::string& url);
+// Percent-encodes everything but unreserved characters (RFC 3986), for a link's query values.
+std::string UrlEncode(const std::string& text);
 } // namespace ScreenHelpers

@@ -6,6 +6,7 @@
 #include "game/screens/GameUI.h"
 #include "game/screens/HintPanel.h"
 #include "game/screens/Home.h"
+#include "game/screens/MenuTypes.h"
 #include "game/screens/MessagePanel.h"
 #include "game/screens/Panel.h"
 #include "game/screens/PanelManager.h"
@@ -31,4 +32,5 @@ void RegisterScreenTypes() {
     r.Add<QuitPanel>("QuitPanel");
     r.Add<SelectLevelPanel>("SelectLevelPanel");
     r.Add<FinishEndlessPanel>("FinishEndlessPanel");
+    RegisterMenuTypes();
 }

@@ -18,7 +18,7 @@ bool SwiftController::PressedHere(float x, float y) const {
     return false;
 }
 
-void SwiftController::OnUpdate() {
+void SwiftController::OnFrame() {
     if (zv::Input::TouchCount() == 0) return;
     zv::Touch t = zv::Input::GetTouch(0);
     if (t.phase == zv::TouchPhase::Began && PressedHere(t.position.x, t.position.y)) {

@@ -11,12 +11,12 @@ public:
     float prevPos = 0; // world x at the press
     float offsetX = 0; // the last swipe's distance
 
-    void OnUpdate() override;
+    void OnFrame() override;
     // What a finished swipe of offset world units does (the panel's Previous, Next, or nothing).
     static void Swipe(float offset);
 
     template <class B>
-    static void Reflect(B& t) {}
+    static void Reflect(B&) {}
 
 private:
     static float WorldX(float screenX);
