@@ -8,6 +8,7 @@
 #include "game/flow/FlowTypes.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/localization/LocalizationTypes.h"
+#include "game/progress/ProgressTypes.h"
 #include "game/screens/ScreenTypes.h"
 
 void RegisterAllTypes() {
@@ -16,6 +17,7 @@ void RegisterAllTypes() {
     zv::RegisterRenderTypes();
     zv::RegisterAnimTypes();
     zv::RegisterUiTypes();
+    RegisterProgressTypes();
     RegisterFlowTypes();
     RegisterGameplayTypes();
     RegisterScreenTypes();

@@ -7,6 +7,7 @@
 #include "engine/render/scene/Camera.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameController.h"
+#include "game/progress/HeartManager.h"
 #include "game/flow/LaunchOptions.h"
 #include "game/gameplay/HandControll.h"
 #include "game/screens/ResultPanel.h"
@@ -144,6 +145,10 @@ zv::Seq BotDriver::StartAttempt(int level, bool first, bool& ready) {
         if (Showing(fail)) fail->Deactive();
         c->PlayChallenge(level, options.mode, false);
     } else if (Showing(fail)) {
+        // Every loss costs a life; the bot tops the stock up first so a long run never stops at the
+        // lives dialog.
+        if (auto* hearts = HeartManager::Instance(); hearts && hearts->currentHeart < HeartManager::MAX_HEART)
+            hearts->AddHeart(HeartManager::MAX_HEART);
         fail->Retry();
     } else {
         gc->RetryFail();

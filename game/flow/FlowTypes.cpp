@@ -10,7 +10,6 @@
 #include "game/flow/ZavuzAradLevelMap.h"
 #include "game/gameplay/EffectManager.h"
 #include "game/gameplay/HintSetUp.h"
-#include "game/progress/CoinManager.h"
 #include "game/services/MasterControl.h"
 
 void RegisterFlowTypes() {
@@ -28,6 +27,5 @@ void RegisterFlowTypes() {
     // The flow reaches these through their Instance or by search; their own work completes them.
     r.Add<HintSetUp>("HintSetUp");
     r.Add<EffectManager>("EffectManager");
-    r.Add<CoinManager>("CoinManager");
     r.Add<MasterControl>("MasterControl");
 }

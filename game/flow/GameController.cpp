@@ -8,6 +8,8 @@
 #include "game/flow/MyDebug.h"
 #include "game/gameplay/EffectManager.h"
 #include "game/localization/Localization.h"
+#include "game/progress/CoinManager.h"
+#include "game/progress/HeartManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/screens/FinishEndlessPanel.h"
 #include "game/screens/GameUI.h"
@@ -76,6 +78,7 @@ bool GameController::PrepareLevel(int level, GameMode mode) {
     outcome = Outcome::None;
     currentLevel = level;
     currentEarnedCoin = 0;
+    paidEarnedCoin = 0;
     currentMode = mode;
     if (!levelManager) {
         MyDebug::LogError("GameController: no LevelManager");
@@ -165,6 +168,8 @@ void GameController::FinishLevel() {
     PrefInfo::SetLevelStar(level, mode, currentStar);
     PrefInfo::SetLevelStats(level, mode, std::max(a, 3), 1);
     UnlockNext(level);
+    // The win pays what it earned at once, through the wallet.
+    PayEarnedCoin();
 
     StartSequence(DoShowWin());
     Invoke("ShowAdsInter", timeDelayShowInter);
@@ -185,6 +190,8 @@ void GameController::GameOver() {
     isLevelDone = true;
     outcome = Outcome::Lost;
     FireBaseManager::LogEvent("LEVEL_FAIL_" + Lv(currentLevel));
+    // A lost attempt costs one life, in every mode; a retry, a skip, going home or a win never do.
+    if (auto* hearts = HeartManager::Instance()) hearts->UseHeart();
     StartSequence(DoShowLose());
     Invoke("ShowAdsInter", timeDelayShowInter);
 }
@@ -232,11 +239,19 @@ void GameController::QuickSkip() {
     PrefInfo::SetLevelStats(level, currentMode, std::max(a, 3), 1);
     PrefInfo::SetLevelStar(level, currentMode, 0);
     UnlockNext(level);
-    // The wallet itself: the skip pays at once.
-    PrefInfo::AddCoin(2);
+    // The skip pays at once, through the wallet (a write straight into the record would be
+    // overwritten by the wallet's next change).
+    PayEarnedCoin();
     NextLevel();
     // Named after the level that follows the skipped one.
     FireBaseManager::LogEvent("LEVEL_SKIP_" + Lv(currentLevel));
+}
+
+void GameController::PayEarnedCoin() {
+    int due = currentEarnedCoin - paidEarnedCoin;
+    if (due <= 0) return;
+    CoinManager::Pay(due);
+    paidEarnedCoin = currentEarnedCoin;
 }
 
 void GameController::NextLevel() {

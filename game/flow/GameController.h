@@ -19,6 +19,9 @@ public:
     GameMode currentMode = GameMode::Mode0;
     int currentLevel = 0; // 1-based
     int currentEarnedCoin = 0;
+    // Of currentEarnedCoin, what this attempt has paid into the wallet already: a win pays at once,
+    // so a later payout (going on from the new-challenge panel) pays only the rest.
+    int paidEarnedCoin = 0;
     int playCount = 0;    // levels set up since start
     bool canTap = false;  // panels that cover the level switch it; nothing reads it
     int randomIndex = 1;  // lowest level number of random play
@@ -54,6 +57,8 @@ public:
     void FinishLevel();
     void GameOver();
     void QuickSkip();
+    // Pays what this attempt earned and has not paid yet.
+    void PayEarnedCoin();
     void QuickContinue();
     void ShowAdsInter();
     void Clear();

@@ -44,7 +44,13 @@ void PrefInfo::SetLastSpinTime(zv::DateTime time) { K::LastSpinTime.Set(time); }
 
 float PrefInfo::GetIQ() { return K::IQ.Get(); }
 void PrefInfo::SetIQ(float c) { K::IQ.Set(c); }
-int PrefInfo::GetTotalUnlockedLevel(GameMode mode) { return K::TotalUnlockedLevel(mode).Get(); }
+int PrefInfo::GetTotalUnlockedLevel(GameMode mode) {
+    int level = K::TotalUnlockedLevel(mode).Get();
+    if (level >= 1) return level;
+    // A damaged or edited record: level 1 is always open, so the player can go on playing.
+    MyDebug::LogWarning("TotalUnlockedLevel_" + ModeName(mode) + " is " + std::to_string(level) + "; read as 1");
+    return 1;
+}
 void PrefInfo::SetTotalUnlockedLevel(int total, GameMode mode) { K::TotalUnlockedLevel(mode).Set(total); }
 int PrefInfo::GetTotalStar(GameMode mode) { return K::TotalStar(mode).Get(); }
 void PrefInfo::SetTotalStar(int totalStar, GameMode mode) { K::TotalStar(mode).Set(totalStar); }

@@ -46,6 +46,7 @@ public:
     // Progress
     static float GetIQ();
     static void SetIQ(float c);
+    // Never below 1: a stored value under 1 is logged and read as 1.
     static int GetTotalUnlockedLevel(GameMode mode);
     static void SetTotalUnlockedLevel(int total, GameMode mode);
     static int GetTotalStar(GameMode mode);

@@ -52,8 +52,8 @@ private:
     // A panel is a component; its life token lets a destroyed one drop out instead of dangling.
     struct Entry {
         IBack* panel = nullptr;
-        std::weak_ptr<zv::Life> life;
-        bool Alive() const { return panel && !life.expired(); }
+        std::shared_ptr<zv::Life> life;
+        bool Alive() const { return panel && life && life->alive; }
     };
     std::vector<Entry> stack_;
     void DropDead();

@@ -1,6 +1,9 @@
 #include "game/screens/MenuTypes.h"
 
 #include "engine/core/Registry.h"
+#include "game/screens/AnimHome.h"
+#include "game/screens/CameraPicture.h"
+#include "game/screens/Item.h"
 #include "game/screens/LanguagePanel.h"
 #include "game/screens/LevelBtn.h"
 #include "game/screens/LevelButton.h"
@@ -8,6 +11,8 @@
 #include "game/screens/ModeButton.h"
 #include "game/screens/PageController.h"
 #include "game/screens/SettingPanel.h"
+#include "game/screens/ShopButton.h"
+#include "game/screens/ShopPanel.h"
 #include "game/screens/SwiftController.h"
 
 void RegisterMenuTypes() {
@@ -21,4 +26,10 @@ void RegisterMenuTypes() {
     r.Add<LanguagePanel>("LanguagePanel");
     r.Add<ModeButton>("ModeButton");
     r.Add<ModeButtonManager>("ModeButtonManager");
+    r.AddRecord<Item>("Item");
+    r.AddRecord<ItemList>("ItemList");
+    r.Add<ShopButton>("ShopButton");
+    r.Add<ShopPanel>("ShopPanel");
+    r.Add<CameraPicture>("CameraPicture");
+    r.Add<AnimHome>("AnimHome");
 }

@@ -41,3 +41,7 @@ void ResultPanel::ToHome() {
     Deactive();
     if (auto* gc = GameController::Instance()) gc->Close();
 }
+
+void ResultPanel::SkipEndGame() {
+    if (auto* gc = GameController::Instance()) gc->PayEarnedCoin();
+}

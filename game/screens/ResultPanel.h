@@ -28,6 +28,9 @@ public:
     // Until the full screen lands: straight on to the level controller.
     void Next();
     void ToHome();
+    // Going on from the new-challenge panel: pays what the win earned and this attempt has not
+    // paid yet (the win itself pays at once, so normally nothing is left).
+    static void SkipEndGame();
 
     template <class B>
     static void Reflect(B& t) {

@@ -1,6 +1,8 @@
 #include "game/screens/ResultPanelFail.h"
 
 #include "game/flow/GameController.h"
+#include "game/progress/HeartManager.h"
+#include "game/screens/HeartPanel.h"
 #include "game/progress/PrefInfo.h"
 
 void ResultPanelFail::SetUp(int lostLevel) {
@@ -15,6 +17,11 @@ void ResultPanelFail::OnBack() {
 }
 
 void ResultPanelFail::Retry() {
+    if (!HeartManager::CanPlay()) {
+        canClick = true;
+        if (auto* hearts = HeartPanel::Instance()) hearts->SetUp();
+        return;
+    }
     Deactive();
     if (auto* gc = GameController::Instance()) gc->RetryFail();
 }
@@ -22,4 +29,14 @@ void ResultPanelFail::Retry() {
 void ResultPanelFail::ToHome() {
     Deactive();
     if (auto* gc = GameController::Instance()) gc->Close();
+}
+
+void ResultPanelFail::UpdateButton() {
+    if (!HeartManager::CanPlay()) {
+        canClick = true;
+        if (auto* hearts = HeartPanel::Instance()) hearts->SetUp();
+        return;
+    }
+    Deactive();
+    if (auto* gc = GameController::Instance()) gc->Retry();
 }

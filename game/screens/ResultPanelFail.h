@@ -16,12 +16,19 @@ public:
     void Close() override { Panel::Close(); }
     // Back key: a retry while a life is left; otherwise the screen stays (and no longer answers it).
     void OnBack() override;
+    // With no life left the lives dialog opens instead and the screen stays.
     void Retry();
+    // After a life came from the lives dialog: retry at once, or the dialog again when there is
+    // still none.
+    void UpdateButton();
     void ToHome();
 
     template <class B>
     static void Reflect(B& t) {
-        t.template Base<Panel>().Method("Retry", &ResultPanelFail::Retry).Method("ToHome", &ResultPanelFail::ToHome);
+        t.template Base<Panel>()
+            .Method("Retry", &ResultPanelFail::Retry)
+            .Method("ToHome", &ResultPanelFail::ToHome)
+            .Method("UpdateButton", &ResultPanelFail::UpdateButton);
     }
 
 private:

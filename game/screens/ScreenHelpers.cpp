@@ -8,15 +8,9 @@
 #include "game/progress/PrefInfo.h"
 #include "game/screens/MessagePanel.h"
 #include "game/services/MasterControl.h"
-#if __has_include("game/screens/CoinShopPanel.h")
-#include "game/screens/CoinShopPanel.h"
-#define ZV_HAS_COIN_SHOP 1
-#endif
-#if __has_include("game/screens/HeartPanel.h")
 #include "game/progress/HeartManager.h"
+#include "game/screens/CoinShopPanel.h"
 #include "game/screens/HeartPanel.h"
-#define ZV_HAS_LIVES 1
-#endif
 
 namespace ScreenHelpers {
 
@@ -27,27 +21,17 @@ void ShowMessage(const std::string& path, const std::string& suffix) {
 }
 
 bool OpenLivesIfEmpty() {
-#ifdef ZV_HAS_LIVES
-    auto* hearts = HeartManager::Instance();
-    if (hearts ? hearts->currentHeart > 0 : PrefInfo::GetHeart() > 0) return false;
+    if (HeartManager::CanPlay()) return false;
     if (auto* panel = HeartPanel::Instance()) panel->SetUp();
-#else
-    if (PrefInfo::GetHeart() > 0) return false;
-    ShowMessage("/Screens/Lives/OutMessage");
-#endif
+    else MyDebug::LogError("no life left and no HeartPanel in the scene");
     return true;
 }
 
 void OpenCoinShop(bool plainShow) {
-#ifdef ZV_HAS_COIN_SHOP
-    if (auto* shop = CoinShopPanel::Instance()) {
-        if (plainShow) shop->Show();
-        else shop->SetUp();
-    }
-#else
-    (void)plainShow;
-    MyDebug::LogWarning("the coin shop is not in this build");
-#endif
+    auto* shop = CoinShopPanel::Instance();
+    if (!shop) MyDebug::LogError("no CoinShopPanel in the scene");
+    else if (plainShow) shop->Show();
+    else shop->SetUp();
 }
 
 bool UnlockAll() {

@@ -2,8 +2,10 @@
 
 #include "engine/core/Registry.h"
 #include "game/screens/BackButtonController.h"
+#include "game/screens/CoinShopPanel.h"
 #include "game/screens/FinishEndlessPanel.h"
 #include "game/screens/GameUI.h"
+#include "game/screens/HeartPanel.h"
 #include "game/screens/HintPanel.h"
 #include "game/screens/Home.h"
 #include "game/screens/MenuTypes.h"
@@ -32,5 +34,7 @@ void RegisterScreenTypes() {
     r.Add<QuitPanel>("QuitPanel");
     r.Add<SelectLevelPanel>("SelectLevelPanel");
     r.Add<FinishEndlessPanel>("FinishEndlessPanel");
+    r.Add<HeartPanel>("HeartPanel");
+    r.Add<CoinShopPanel>("CoinShopPanel");
     RegisterMenuTypes();
 }

@@ -64,7 +64,9 @@ TEST_F(LevelFlow, AFirstWinRecordsTheLevel) {
         EXPECT_EQ(PrefInfo::GetLevelStar(3, M0), 3);
         EXPECT_EQ(PrefInfo::GetTotalStar(M0), 3);
         EXPECT_EQ(gc->currentEarnedCoin, 30);
-        EXPECT_EQ(PrefInfo::GetCoin(), 100) << "the win screen route pays, not the win";
+        EXPECT_EQ(PrefInfo::GetCoin(), 130) << "the win pays its coins at once";
+        ResultPanel::SkipEndGame();
+        EXPECT_EQ(PrefInfo::GetCoin(), 130) << "and going on afterwards pays nothing twice";
         EXPECT_GE(PrefInfo::GetIQ() - iq, 0.35f - 1e-4f);
         EXPECT_LE(PrefInfo::GetIQ() - iq, 0.45f + 1e-4f);
         EXPECT_TRUE(Sent("LEVEL_WIN_003"));

@@ -1,0 +1,54 @@
+#include "game/screens/CoinShopPanel.h"
+
+#include "game/audio/SoundManager.h"
+#include "game/flow/GameController.h"
+#include "game/flow/MyDebug.h"
+#include "game/localization/Localization.h"
+#include "game/progress/CoinManager.h"
+#include "game/progress/PrefInfo.h"
+#include "game/screens/Home.h"
+#include "game/screens/MessagePanel.h"
+#include "game/services/FireBaseManager.h"
+#include "game/services/MasterControl.h"
+
+void CoinShopPanel::SetUp() {
+    // The skin shop joins later; then it closes here when it is open.
+    if (auto* gc = GameController::Instance()) gc->Clear();
+    Show();
+}
+
+void CoinShopPanel::Close() {
+    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
+    Panel::Close();
+    if (auto* home = Home::Instance()) {
+        home->SetUp();
+        home->Show();
+    }
+}
+
+void CoinShopPanel::WatchAds() {
+    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
+    MasterControl* hub = MasterControl::Instance();
+    if (hub && hub->adsState == AdsState::UnlockAll) {
+        OnReward();
+        return;
+    }
+    if (!hub) {
+        MyDebug::LogError("CoinShopPanel: no MasterControl for the video");
+        return;
+    }
+    zv::Ref<CoinShopPanel> self(this);
+    hub->ShowRewardedAd([self](bool ok) {
+        if (!ok || !self) return;
+        self->OnReward();
+        FireBaseManager::LogEvent("REWARDED_SHOP");
+    });
+}
+
+void CoinShopPanel::OnReward() {
+    if (auto* box = MessagePanel::Instance())
+        box->SetUp(Localization::GetEntry(nullptr, "/Common/YouReceived", "").Content,
+                   Localization::GetEntry(nullptr, "/Common/CongratulationText", "").Content, false);
+    if (auto* wallet = CoinManager::Instance()) wallet->UpdateHint(wallet->GetHint() + 1);
+    else PrefInfo::SetHint(PrefInfo::TotalHint() + 1);
+}

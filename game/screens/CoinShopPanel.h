@@ -1,0 +1,27 @@
+#pragma once
+// The coin shop: the page the shop buttons open. Its own offer is one free hint for a rewarded
+// video; closing it always returns to the home screen.
+#include "game/screens/Panel.h"
+
+class CoinShopPanel : public Panel {
+public:
+    static CoinShopPanel* Instance() { return instance_.Get(); }
+
+    void PostInit() override { instance_ = zv::Ref<CoinShopPanel>(this); }
+    // Clears any level in progress, then opens.
+    void SetUp();
+    void Close() override;
+    // The free-hint button.
+    void WatchAds();
+    void OnReward();
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.template Base<Panel>()
+            .Method("SetUp", &CoinShopPanel::SetUp)
+            .Method("WatchAds", &CoinShopPanel::WatchAds);
+    }
+
+private:
+    static inline zv::Ref<CoinShopPanel> instance_;
+};
