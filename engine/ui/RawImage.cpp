@@ -3,8 +3,9 @@
 namespace zv {
 
 void RawImage::Paint(UiPainter& painter, const UiQuad& quad, float groupAlpha) {
-    if (!texture) return;
-    painter.DrawRawImage({quad, texture, DrawColor(groupAlpha)});
+    const TexturePtr& shown = camera ? camera->TargetTexture() : texture;
+    if (!shown) return;
+    painter.DrawRawImage({quad, shown, DrawColor(groupAlpha)});
 }
 
 } // namespace zv

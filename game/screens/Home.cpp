@@ -11,6 +11,7 @@
 #include "game/progress/HeartManager.h"
 #include "game/progress/PrefInfo.h"
 #include "game/progress/PrefKeys.h"
+#include "game/screens/AnimHome.h"
 #include "game/screens/CoinShopPanel.h"
 #include "game/screens/HeartPanel.h"
 #include "game/screens/ScreenHelpers.h"
@@ -70,12 +71,21 @@ void Home::RefreshLevelText() {
 
 void Home::Show() {
     isStarted = false;
+    RefreshHero();
     if (updateText) updateText->SetFont(Localization::CurrentDefaultFont());
     RefreshLevelText();
     Active();
     static bool first = true;
     if (first) MyDebug::Log("home screen up after " + std::to_string(int(LaunchOptions::Current().MillisecondsSinceStart())) + " ms");
     first = false;
+}
+
+void Home::RefreshHero() {
+    auto* hero = GetObject()->GetComponentInChildren<AnimHome>(true);
+    if (!hero || !hero->anim) return;
+    std::string skin = std::to_string(PrefInfo::GetCurrentSkin(0) + 1);
+    if (hero->anim->IsLoaded()) hero->anim->SetSkin(skin);
+    else hero->anim->skin = skin;
 }
 
 // No hide clip: the page goes away at once.

@@ -43,6 +43,8 @@ public:
     void SetTimerHome();
     zv::Seq UpdateTimer();
     void OnLanguageChanged();
+    // The home character wears the current skin.
+    void RefreshHero();
     // HH:MM:SS to the coming local midnight.
     static std::string CountdownText(zv::TimeSpan left);
     // The lucky wheel's rule: a free spin is due 24 hours after the last one.

@@ -30,7 +30,8 @@ void ShopButton::SetUp(int i, int t, const Item& it) {
     if (iconImg) iconImg->sprite = isUnlocked ? it.icon : it.disableIcon;
     if (isUnlocked) {
         if (buttonSprite) buttonSprite->sprite = current ? selectedBtnSprite : normalBtnSprite;
-        if (priceText) priceText->SetText("");
+        if (priceText)
+            priceText->SetText(Localization::GetEntry(nullptr, current ? "/Labels/Selected" : "/Labels/Select").Content);
         return;
     }
     if (priceText) priceText->SetText(PriceLine());
@@ -61,7 +62,7 @@ void ShopButton::ShowUnlocked() {
     if (panelImg) panelImg->overrideSprite = currentSprite;
     if (iconImg) iconImg->sprite = item.icon;
     if (buttonSprite) buttonSprite->sprite = selectedBtnSprite;
-    if (priceText) priceText->SetText("");
+    if (priceText) priceText->SetText(Localization::GetEntry(nullptr, "/Labels/Selected").Content);
 }
 
 void ShopButton::OnClickBuyBtn() {

@@ -4,6 +4,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/PrefInfo.h"
+#include "game/screens/Home.h"
 #include "game/screens/ScreenHelpers.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
@@ -19,14 +20,20 @@ int ShopPanel::CurrentSkin(int t) const {
 }
 
 void ShopPanel::SetUp() {
+    ActiveTab(0);
+    Show();
+    // The preview's skeleton exists once the panel is shown.
     if (heroAni) {
         heroAni->SetToSetupPose();
         heroAni->AnimationState().SetAnimation(0, "idle", true);
         heroAni->SetSkin(std::to_string(CurrentSkin(type) + 1));
     }
-    ActiveTab(0);
-    Show();
     if (freeCoinText) freeCoinText->SetText(std::to_string(coinReward) + "<sprite=0>");
+}
+
+void ShopPanel::Close() {
+    Panel::Close();
+    if (auto* home = Home::Instance()) home->RefreshHero();
 }
 
 void ShopPanel::ActiveTab(int t) {

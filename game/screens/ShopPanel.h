@@ -26,6 +26,8 @@ public:
 
     void PostInit() override;
     void SetUp();
+    // The base close; the home character then wears the skin picked.
+    void Close() override;
     void ActiveTab(int type);
     void SetSelected(ShopButton* button);
     void ChangePreview(int id);
