@@ -8,10 +8,16 @@
 #include "engine/core/ScreenCapture.h"
 #include "engine/core/World.h"
 #include "engine/os/DataFolder.h"
+#include "engine/os/DeviceClock.h"
+#include "engine/os/ShiftedDeviceClock.h"
+#include "engine/os/SystemDeviceClock.h"
+#include "engine/os/VirtualDeviceClock.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/RenderSystem.h"
+#include "engine/script/PressTargets.h"
+#include "engine/script/TouchScript.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/RenderUiPainter.h"
 #include "engine/ui/UiSystem.h"
@@ -145,9 +151,22 @@ int App::Run() {
     launch.scene = o.scene;
 
     if (!o.script.empty()) {
-        if (!m.script.Load(o.script, &err)) return m.Fail("bad touch script: " + err);
+        if (!m.script.Load(o.script, &err)) return m.Fail("bad script: " + err);
+        m.script.SetTimeBase(o.scriptRunTime ? ScriptTimeBase::Run : ScriptTimeBase::Level);
         TouchScript::Active() = &m.script;
     }
+    // The device clock. Headless it follows the virtual time from the launch's wall time (or
+    // --clock), so day-long rules play in milliseconds and the same way every run; in the window
+    // it is the real clock, moved to --clock when given.
+    std::optional<DateTime> clockStart = o.clock ? DateTime::Parse(*o.clock) : std::nullopt;
+    if (o.headless)
+        DeviceClock::Set(std::make_shared<VirtualDeviceClock>(clockStart.value_or(SystemDeviceClock().Now()),
+                                                              [] { return Time::UnscaledSinceStart(); }));
+    else if (clockStart)
+        DeviceClock::Set(std::make_shared<ShiftedDeviceClock>(std::make_shared<SystemDeviceClock>(), *clockStart));
+    else // the real clock, which a script's clock line can still move
+        DeviceClock::Set(std::make_shared<ShiftedDeviceClock>(std::make_shared<SystemDeviceClock>()));
+    if (clockStart) Log::Info("zavuz: the device clock starts at " + clockStart->Format());
 
     if (o.headless) {
         m.device = RenderDevice::CreateHeadless(1080, 1920);
@@ -192,22 +211,32 @@ int App::Run() {
         BotDriver::Start(*m.world, bot);
     }
 
-    // Headless runs end by --seconds; a hard stop on the unscaled clock keeps a frozen game from
-    // running forever.
-    double hardStop = o.seconds ? *o.seconds * 4 + 30 : 1e18;
-    if (o.headless && !o.seconds && !o.bot) hardStop = 600;
+    // --seconds and the script count unscaled time, so both go on while a dialog holds the time
+    // scale at 0. A headless run without --seconds stops after ten minutes rather than never.
+    double stopAt = o.seconds ? *o.seconds : (o.headless && !o.bot ? 600 : 1e18);
+    bool firstFrameLogged = false;
     while (!m.quit && !m.world->QuitRequested()) {
         if (!o.headless) m.PumpEvents();
-        if (TouchScript* s = TouchScript::Active()) s->FeedAt(Time::SinceStart());
+        if (TouchScript* s = TouchScript::Active()) s->FeedAt(Time::UnscaledSinceStart());
+        // In the background the window has nothing to draw: wait for the way back.
+        if (!o.headless && m.world->AppPaused()) SDL_WaitEventTimeout(nullptr, 100);
         m.world->Frame();
-        if (Time::FrameCount() == 1)
+        if (!firstFrameLogged && Time::FrameCount() == 1) {
+            firstFrameLogged = true;
             Log::Info("zavuz: first frame after " + std::to_string(int(launch.MillisecondsSinceStart())) + " ms");
-        if (o.seconds && Time::SinceStart() >= *o.seconds) break;
-        if (Time::UnscaledSinceStart() >= hardStop) {
-            Log::Warning("zavuz: stopped after " + std::to_string(int(hardStop)) + " s of real frames");
+        }
+        if (Time::UnscaledSinceStart() + 1e-9 >= stopAt) {
+            if (!o.seconds) Log::Warning("zavuz: stopped after " + std::to_string(int(stopAt)) + " s without --seconds");
             break;
         }
     }
+    if (const TouchScript::Event* left = m.script.Next()) {
+        char note[160];
+        std::snprintf(note, sizeof note, "script: the run ended at %.3f s with line %d (%s at %.3f s of the script) still to come",
+                      Time::UnscaledSinceStart(), left->line, TouchScript::KindName(left->kind), left->time);
+        Log::Info(note);
+    }
+    if (o.listUi) std::fputs(PressTargets::Describe(PressTargets::List()).c_str(), stdout);
     int status = launch.exitStatus;
     if (!o.capture.empty()) {
         m.render->RequestCapture(o.capture);

@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
+#include "engine/os/DateTime.h"
+
 #include <charconv>
+#include <cmath>
 
 namespace {
 bool ToInt(const std::string& s, int& out) {
@@ -8,14 +11,10 @@ bool ToInt(const std::string& s, int& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 bool ToDouble(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+constexpr double kOneDay = 86400;
 } // namespace
 
 const char* CommandLine::Usage() {
@@ -27,9 +26,13 @@ const char* CommandLine::Usage() {
            "  --levels A-B          with --bot: play each level of the range in turn\n"
            "  --write-solutions DIR with --bot: store each winning drag as a script\n"
            "  --straight            with --bot: only try the straight drag (level designers)\n"
-           "  --seconds S           quit after S seconds of game time\n"
+           "  --seconds S           quit after S seconds (unscaled; at most a day)\n"
            "  --capture FILE        save a PNG of the last frame before quitting\n"
-           "  --script FILE         feed the touches of a script file\n"
+           "  --script FILE         play a script: touches, press, back, pause, resume, clock\n"
+           "  --script-time BASE    level (default: the script starts over at each level)\n"
+           "                        or run (it counts from the start of the run)\n"
+           "  --clock \"yyyy-MM-dd HH:mm:ss\"  the device clock starts there\n"
+           "  --list-ui             at the end, print what can be pressed, with paths and centres\n"
            "  --scene NAME          start on this scene instead of the boot scene\n"
            "  --ads-state S         AdsProduction, AdsTest or UnlockAll (developers)\n";
 }
@@ -60,6 +63,24 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--headless") headless = true;
         else if (a == "--bot") bot = true;
         else if (a == "--straight") straight = true;
+        else if (a == "--list-ui") listUi = true;
+        else if (a == "--script-time") {
+            std::string v;
+            if (!value(v)) return false;
+            if (v != "level" && v != "run") {
+                error = "--script-time: \"" + v + "\" is not level or run";
+                return false;
+            }
+            scriptRunTime = v == "run";
+        } else if (a == "--clock") {
+            std::string v;
+            if (!value(v)) return false;
+            if (!zv::DateTime::Parse(v)) {
+                error = "--clock: \"" + v + "\" is not a date and time like \"2026-12-24 18:30:00\"";
+                return false;
+            }
+            clock = v;
+        }
         else if (a == "--data-dir") { if (!value(dataDir)) return false; }
         else if (a == "--capture") { if (!value(capture)) return false; }
         else if (a == "--script") { if (!value(script)) return false; }
@@ -71,8 +92,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             std::string v;
             double d = 0;
             if (!value(v)) return false;
-            if (!ToDouble(v, d) || d <= 0) {
-                error = "--seconds: \"" + v + "\" is not a positive number";
+            if (!ToDouble(v, d) || !std::isfinite(d) || d <= 0) {
+                error = "--seconds: \"" + v + "\" is not a positive number of seconds";
+                return false;
+            }
+            if (d > kOneDay) {
+                error = "--seconds: " + v + " is more than a day (86400 s); a run that long is a mistake";
                 return false;
             }
             seconds = d;
@@ -118,6 +143,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     }
     if (bot && !script.empty()) {
         error = "--bot and --script both play the touches; use one";
+        return false;
+    }
+    if (scriptRunTime && script.empty()) {
+        error = "--script-time works with --script";
         return false;
     }
     if (straight && !bot) {

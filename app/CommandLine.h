@@ -13,6 +13,9 @@ struct CommandLine {
     std::optional<double> seconds;
     std::string capture;
     std::string script;
+    bool scriptRunTime = false;       // --script-time run: the script counts from the run's start
+    std::optional<std::string> clock; // --clock "yyyy-MM-dd HH:mm:ss", checked
+    bool listUi = false;
     std::string scene;
     std::string writeSolutions;
     bool help = false;

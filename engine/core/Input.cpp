@@ -1,10 +1,8 @@
 #include "engine/core/Input.h"
 
-#include "engine/core/Assets.h"
 #include "engine/core/Time.h"
 
 #include <map>
-#include <sstream>
 
 namespace zv {
 
@@ -172,57 +170,5 @@ bool Input::BackKeyDown() { return S().backDown; }
 
 bool Input::IsPointerOverUI(Vec2 screen) { return S().overUI ? S().overUI(screen) : false; }
 void Input::SetPointerOverUIQuery(std::function<bool(Vec2)> query) { S().overUI = std::move(query); }
-
-// ---- scripted touches ----
-
-bool TouchScript::Parse(const std::string& text, std::string* error) {
-    events_.clear();
-    next_ = 0;
-    std::istringstream in(text);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        ++n;
-        size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') continue;
-        std::istringstream ls(line);
-        Event e;
-        std::string kind;
-        if (!(ls >> e.time >> kind >> e.position.x >> e.position.y) || e.time < 0) {
-            if (error) *error = "line " + std::to_string(n) + ": expected \"SECONDS down|move|up X Y\"";
-            return false;
-        }
-        if (kind == "down") e.kind = PointerEvent::Down;
-        else if (kind == "move") e.kind = PointerEvent::Move;
-        else if (kind == "up") e.kind = PointerEvent::Up;
-        else {
-            if (error) *error = "line " + std::to_string(n) + ": unknown event \"" + kind + "\"";
-            return false;
-        }
-        if (!events_.empty() && e.time < events_.back().time) {
-            if (error) *error = "line " + std::to_string(n) + ": times must not go backwards";
-            return false;
-        }
-        events_.push_back(e);
-    }
-    return true;
-}
-
-bool TouchScript::Load(const std::string& path, std::string* error) {
-    std::string text;
-    if (!Assets::ReadText(path, text, error)) return false;
-    if (!Parse(text, error)) {
-        if (error) *error = path + ": " + *error;
-        return false;
-    }
-    return true;
-}
-
-void TouchScript::Feed(double elapsed) {
-    while (next_ < events_.size() && events_[next_].time <= elapsed + 1e-9) {
-        Input::PushPointer(0, events_[next_].kind, events_[next_].position);
-        ++next_;
-    }
-}
 
 } // namespace zv

@@ -6,7 +6,6 @@
 
 #include <deque>
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace zv {
@@ -48,39 +47,6 @@ public:
     static void SampleFrame();
     static void AfterPhysicsSteps(int stepsRun);
     static void BeginPhysicsStep();
-};
-
-// Feeds scripted touches: one line per event, "SECONDS down|move|up X Y", seconds of game time since
-// the script was started. Blank lines and lines starting with # are skipped.
-class TouchScript {
-public:
-    struct Event {
-        double time = 0;
-        PointerEvent kind = PointerEvent::Down;
-        Vec2 position{};
-    };
-    // Returns false and fills error (with the line number) on a bad line.
-    bool Parse(const std::string& text, std::string* error);
-    bool Load(const std::string& path, std::string* error);
-    // Pushes every event due by `elapsed` seconds.
-    void Feed(double elapsed);
-    // Times count from an origin on the game clock: the run's start, or the start of a level
-    // (the level controller restarts the script there).
-    void SetOrigin(double gameTime) { origin_ = gameTime; }
-    void FeedAt(double gameTime) { Feed(gameTime - origin_); }
-    void Rewind() { next_ = 0; }
-    // The script of this run, if any (set by the app).
-    static TouchScript*& Active() {
-        static TouchScript* s = nullptr;
-        return s;
-    }
-    bool Finished() const { return next_ >= events_.size(); }
-    const std::vector<Event>& Events() const { return events_; }
-
-private:
-    std::vector<Event> events_;
-    size_t next_ = 0;
-    double origin_ = 0;
 };
 
 } // namespace zv

@@ -75,6 +75,8 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     const TypeInfo* base = nullptr;
     bool isComponent = false;
+    // The type (or a base below Component) answers pointer presses on its object's collider.
+    bool takesPointer = false;
     std::function<std::unique_ptr<Component>()> create; // components only
     std::function<void*(Component*)> downcast;           // Component* -> this type's pointer
     std::vector<FieldInfo> fields;
@@ -199,6 +201,9 @@ void Registry::Add(const std::string& name) {
     info.isComponent = true;
     if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
     info.downcast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+    using PointerCall = void (Component::*)();
+    info.takesPointer = !std::is_same_v<decltype(&T::OnPointerPressed), PointerCall> ||
+                        !std::is_same_v<decltype(&T::OnPointerReleased), PointerCall>;
     TypeBuilder<T> b(info);
     T::Reflect(b);
 }

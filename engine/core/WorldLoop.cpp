@@ -14,6 +14,8 @@
 //  8. render, then the immediate-mode GUI pass
 //  9. sequences waiting for the end of the frame
 // 10. destroys requested during the frame; a scene load that may activate does so
+// While the app is in the background (SetAppPaused) a frame only moves the unscaled clock, as on a
+// phone, where nothing of the game runs then but the device's time goes on.
 #include "engine/core/Assets.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -287,6 +289,11 @@ void World::RunPhysicsSteps() {
 void World::Frame() {
     double dt = clock_->NextFrame(time.targetFrameRate);
     time.unscaledDeltaTime = float(dt);
+    if (appPaused_) {
+        time.deltaTime = 0;
+        time.unscaledTime += dt;
+        return;
+    }
     time.deltaTime = float(std::min(dt, double(time.maximumDeltaTime)) * time.timeScale);
     time.unscaledTime += dt;
     time.time += time.deltaTime;

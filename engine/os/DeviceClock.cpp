@@ -16,4 +16,6 @@ void DeviceClock::Set(std::shared_ptr<IDeviceClock> clock) {
     Current() = clock ? std::move(clock) : std::make_shared<SystemDeviceClock>();
 }
 
+bool DeviceClock::JumpTo(DateTime time) { return Current()->JumpTo(time); }
+
 } // namespace zv

@@ -13,6 +13,8 @@ public:
     static const IDeviceClock& Get();
     static DateTime Now() { return Get().Now(); }
     static void Set(std::shared_ptr<IDeviceClock> clock);
+    // Moves the current clock (see IDeviceClock::JumpTo); false when it cannot be moved.
+    static bool JumpTo(DateTime time);
 };
 
 } // namespace zv

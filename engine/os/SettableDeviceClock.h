@@ -11,6 +11,10 @@ public:
 
     DateTime Now() const override { return now; }
     void Set(DateTime time) { now = time; }
+    bool JumpTo(DateTime time) override {
+        now = time;
+        return true;
+    }
     void Advance(TimeSpan span) { now = now + span; }
     void AdvanceSeconds(double seconds) { now = now.AddSeconds(seconds); }
     void AdvanceDays(double days) { now = now.AddDays(days); }

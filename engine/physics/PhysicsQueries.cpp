@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include <box2d/box2d.h>
+#include <box2d/b2_distance.h>
 
 #include <algorithm>
 #include <limits>
@@ -150,6 +151,60 @@ std::vector<Collider2D*> PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, float 
     b2Transform xf;
     xf.Set({center.x, center.y}, angleDegrees * kDeg2Rad);
     CollectOverlaps(s, xf, layerMask, out);
+    return out;
+}
+
+std::vector<ColliderOverlap2D> PhysicsWorld::OverlapCollider(const Collider2D& collider, uint32_t layerMask) {
+    SyncTransforms();
+    std::vector<ColliderOverlap2D> out;
+    struct Callback : b2QueryCallback {
+        const Collider2D* self;
+        b2Fixture* probe;
+        int32 probeChild;
+        uint32_t mask;
+        std::vector<ColliderOverlap2D>* out;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* c = ColliderOf(f);
+            if (!c || c == self || !(mask & LayerBit(c->GetObject()->layer))) return true;
+            if (std::any_of(out->begin(), out->end(), [&](const ColliderOverlap2D& o) { return o.collider == c; }))
+                return true;
+            const b2Shape* s = f->GetShape();
+            const b2Transform& xa = probe->GetBody()->GetTransform();
+            const b2Transform& xb = f->GetBody()->GetTransform();
+            for (int32 i = 0; i < s->GetChildCount(); ++i) {
+                b2DistanceInput in;
+                in.proxyA.Set(probe->GetShape(), probeChild);
+                in.proxyB.Set(s, i);
+                in.transformA = xa;
+                in.transformB = xb;
+                in.useRadii = true;
+                b2SimplexCache cache;
+                cache.count = 0;
+                b2DistanceOutput d;
+                b2Distance(&d, &cache, &in);
+                // Box2D's own overlap test (b2TestOverlap), keeping the point where they meet.
+                if (d.distance < 10.0f * b2_epsilon) {
+                    out->push_back({c, {0.5f * (d.pointA.x + d.pointB.x), 0.5f * (d.pointA.y + d.pointB.y)}});
+                    break;
+                }
+            }
+            return true;
+        }
+    } cb;
+    cb.self = &collider;
+    cb.mask = layerMask;
+    cb.out = &out;
+    for (b2Fixture* probe : collider.Fixtures()) {
+        cb.probe = probe;
+        for (int32 child = 0; child < probe->GetShape()->GetChildCount(); ++child) {
+            cb.probeChild = child;
+            b2AABB box;
+            probe->GetShape()->ComputeAABB(&box, probe->GetBody()->GetTransform(), child);
+            world_->QueryAABB(&cb, box);
+        }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const ColliderOverlap2D& a, const ColliderOverlap2D& b) { return a.collider->Serial() < b.collider->Serial(); });
     return out;
 }
 

@@ -38,4 +38,10 @@ struct RaycastHit2D {
     Rigidbody2D* rigidbody = nullptr; // the body it is attached to, if any
 };
 
+// A collider found overlapping another one, with a world point where the two meet.
+struct ColliderOverlap2D {
+    Collider2D* collider = nullptr;
+    Vec2 point{};
+};
+
 } // namespace zv

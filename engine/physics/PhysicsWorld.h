@@ -66,6 +66,10 @@ public:
     std::vector<Collider2D*> OverlapPoint(Vec2 p, uint32_t layerMask = kAllLayers);
     std::vector<Collider2D*> OverlapCircle(Vec2 center, float radius, uint32_t layerMask = kAllLayers);
     std::vector<Collider2D*> OverlapBox(Vec2 center, Vec2 size, float angleDegrees, uint32_t layerMask = kAllLayers);
+    // Every other collider (triggers included) whose shapes overlap the built shapes of `collider`,
+    // whatever bodies the two sit on, so also the bodiless pairs that never make contacts; in
+    // creation order, each with a point where they meet. Nothing for a disabled collider.
+    std::vector<ColliderOverlap2D> OverlapCollider(const Collider2D& collider, uint32_t layerMask = kAllLayers);
     // A ray along the view axis at a world point: the collider there nearest the camera (smallest
     // z; the earliest made on a tie). Triggers count as for rays.
     Collider2D* ColliderAtPoint(Vec2 world, uint32_t layerMask = kAllLayers);

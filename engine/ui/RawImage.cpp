@@ -3,7 +3,7 @@
 namespace zv {
 
 void RawImage::Paint(UiPainter& painter, const UiQuad& quad, float groupAlpha) {
-    const TexturePtr& shown = camera ? camera->TargetTexture() : texture;
+    const TexturePtr& shown = source ? source->TargetTexture() : texture;
     if (!shown) return;
     painter.DrawRawImage({quad, shown, DrawColor(groupAlpha)});
 }

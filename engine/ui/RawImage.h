@@ -1,7 +1,6 @@
 #pragma once
-// A texture made at run time (a close-up camera's render target) shown on a UI rect. With a camera
-// set it shows that camera's target, read at paint time, so the picture is there in the very frame
-// the camera first draws (headless captures draw only one frame).
+// A texture made at run time (a close-up camera's render target) shown on a UI rect.
+#include "engine/core/Ref.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/ui/UiGraphic.h"
 
@@ -10,13 +9,15 @@ namespace zv {
 class RawImage : public UiGraphic {
 public:
     TexturePtr texture; // set by code; none draws nothing
-    Ref<Camera> camera; // when set, its target texture is shown instead
+    // Or the camera whose image to show, read when painting: a camera makes its image only when it
+    // first draws, in the same render pass as the UI, so a copy taken earlier would still be empty.
+    Ref<Camera> source;
 
     void Paint(UiPainter& painter, const UiQuad& quad, float groupAlpha) override;
 
     template <class B>
     static void Reflect(B& t) {
-        t.template Base<UiGraphic>().Field("camera", &RawImage::camera);
+        t.template Base<UiGraphic>().Field("source", &RawImage::source);
     }
 };
 

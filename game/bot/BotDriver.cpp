@@ -248,6 +248,9 @@ zv::Seq BotDriver::PlayAttempt(BotPath path, float clearance, Result& result) {
     float attempt = 0, sinceBetter = 0, waited = 0, best = 1e9f;
     size_t bestNext = 0;
     bool wiggle = false;
+    // Once it has gone on from a wait, the arm lies across what it crossed: it never waits again,
+    // and going on was foreseen clear to the end.
+    bool committed = false;
     while (hand && attempt < kLongestAttempt) {
         GameController* gc = GameController::Instance();
         if (gc && gc->outcome != GameController::Outcome::None) break;
@@ -270,11 +273,13 @@ zv::Seq BotDriver::PlayAttempt(BotPath path, float clearance, Result& result) {
         }
         bool holding = false;
         if (!follow.AtEnd(path) && follow.Arrived(path, at)) {
-            if (path.waitHere[follow.next] && !BotPlanner::ClearToGo(reader_.Scene(), path, follow.next, at, clearance)) {
+            if (path.waitHere[follow.next] && !committed &&
+                !BotPlanner::ClearToGo(reader_.Scene(), path, follow.next, at, clearance)) {
                 holding = true;
                 waited += zv::Time::DeltaTime();
                 if (waited > kLongestWait) break;
             } else {
+                committed = committed || path.waitHere[follow.next];
                 ++follow.next;
                 best = 1e9f;
             }

@@ -3,6 +3,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/scene/Camera.h"
 #include "game/flow/GameController.h"
 #include "game/gameplay/BlockObj.h"
 #include "game/gameplay/HandControll.h"
@@ -66,6 +67,10 @@ bool BotLevelReader::Read(std::string& problem) {
     if (zv::PhysicsWorld* physics = zv::PhysicsWorld::Get()) physics->OverlapPoint({0, 0}); // brings shapes up to date
 
     scene_.hand = HandPosition();
+    scene_.handSpeed = hc.speed;
+    scene_.drawSpeed = hc.DrawSpeed;
+    if (zv::Camera* cam = zv::Camera::Main())
+        scene_.cameraDepth = std::abs(cam->GetObject()->Position().z - hc.handPos->GetObject()->Position().z);
     for (MoveObject* m : content->GetComponentsInChildren<MoveObject>()) {
         if (!m->targetObj || !m->startPoint || !m->endPoint) continue;
         movers_.push_back({zv::Ref<MoveObject>(m), m->targetObj, m->targetObj->Position().xy()});
@@ -101,8 +106,7 @@ bool BotLevelReader::Read(std::string& problem) {
         bool bends = (uint32_t(hc.gameplay) >> uint32_t(o->layer)) & 1u;
         int mover = carrier(o);
         if (!block && !bends && mover < 0) continue; // neither in the way nor dangerous
-        zv::Rigidbody2D* body = c->AttachedRigidbody();
-        bool catches = block && body && body->bodyType == zv::BodyType::Dynamic;
+        bool catches = block != nullptr; // every obstacle notices the arm as well as the hand
         for (BotPoly& p : Shapes(*c)) {
             if (!block && mover < 0) {
                 scene_.solids.push_back(std::move(p));

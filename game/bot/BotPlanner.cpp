@@ -60,9 +60,11 @@ Field MakeField(const BotScene& s, const BotPlanOptions& o) {
     for (const BotPoly& p : s.solids) Field::Add(f.hand, p, false);
     for (const BotHazard& h : s.hazards) {
         bool moves = s.Moves(h);
-        if (!moves || !o.timeMovers || h.catchesArm || !h.losesLevel) Field::Add(f.hand, s.Sweep(h), h.losesLevel);
+        bool timed = moves && o.timeMovers && h.losesLevel;
+        if (!timed) Field::Add(f.hand, s.Sweep(h), h.losesLevel);
         else Field::Add(f.timed, s.Sweep(h), true);
-        if (h.catchesArm) Field::Add(f.arm, s.Sweep(h), true);
+        // A timed crossing leaves the arm across the sweep: ClearToGo foresees that race instead.
+        if (h.catchesArm && !timed) Field::Add(f.arm, s.Sweep(h), true);
     }
     return f;
 }
@@ -253,11 +255,11 @@ float BotPath::Length() const {
 
 // ---- the hand and following ----
 
-Vec2 BotHandModel::Step(Vec2 at, Vec2 aim) {
+Vec2 BotHandModel::Step(Vec2 at, Vec2 aim, float speed, float depth) {
     Vec2 d = aim - at;
     float len = d.Length();
     if (len < 1e-6f) return at;
-    float step = kSpeed * kStep * len / std::sqrt(len * len + kCameraDepth * kCameraDepth);
+    float step = speed * kStep * len / std::sqrt(len * len + depth * depth);
     return at + d / len * step;
 }
 
@@ -401,25 +403,70 @@ std::vector<Vec2> BotArm::Points() const {
 }
 
 bool BotPlanner::ClearToGo(const BotScene& scene, const BotPath& path, size_t from, Vec2 hand, float clearance) {
+    std::vector<const BotHazard*> moving;
+    for (const BotHazard& h : scene.hazards)
+        if (scene.Moves(h) && h.losesLevel) moving.push_back(&h);
+    if (moving.empty()) return true;
+    // The arm as it lies now, then as the hand goes on.
+    std::vector<Vec2> walked(path.points.begin(), path.points.begin() + std::ptrdiff_t(std::min(from + 1, path.points.size())));
+    walked.push_back(hand);
+    BotArm arm(scene, path.points.front());
+    for (size_t i = 1; i < walked.size(); ++i) {
+        Vec2 a = walked[i - 1], b = walked[i];
+        int n = std::max(1, int(std::ceil(Vec2::Distance(a, b) / 0.1f)));
+        for (int k = 1; k <= n; ++k) arm.MoveHand(a + (b - a) * (float(k) / float(n)));
+    }
+    auto armClear = [&](const std::vector<Vec2>& pts, double t) {
+        for (const BotHazard* h : moving) {
+            if (!h->catchesArm) continue;
+            BotPoly at = scene.HazardIn(*h, t);
+            for (size_t j = 1; j < pts.size(); ++j)
+                if (at.SegmentDistance(pts[j - 1], pts[j]) < kArmMargin) return false;
+        }
+        return true;
+    };
     BotFollower follow;
     follow.next = from + 1;
     Vec2 at = hand, heading = path.points.size() > from + 1 ? path.points[from + 1] - hand : Vec2{0, 1};
     const float need = clearance * 0.8f;
-    for (int step = 1; step <= 600 && follow.next < path.points.size(); ++step) {
+    const int kHorizon = 1500; // steps: 30 s
+    int step = 0;
+    bool reached = follow.next >= path.points.size();
+    while (!reached && ++step <= kHorizon) {
         Vec2 aim = follow.Aim(path, at);
-        Vec2 nextAt = BotHandModel::Step(at, aim);
+        Vec2 nextAt = BotHandModel::Step(at, aim, scene.handSpeed, scene.cameraDepth);
         if ((nextAt - at).SqrLength() > 1e-8f) heading = nextAt - at;
+        arm.MoveHand(nextAt);
         at = nextAt;
         Vec2 palm = BotHandModel::Palm(at, heading);
         double t = step * double(BotHandModel::kStep);
-        for (const BotHazard& h : scene.hazards) {
-            if (!scene.Moves(h) || !h.losesLevel) continue;
-            if (scene.HazardIn(h, t).Distance(palm) < need + BotHandModel::kPalmRadius) return false;
-        }
+        for (const BotHazard* h : moving)
+            if (scene.HazardIn(*h, t).Distance(palm) < need + BotHandModel::kPalmRadius) return false;
+        if (step % 2 == 0 && !armClear(arm.Points(), t)) return false;
         if (follow.Arrived(path, at)) {
-            if (follow.AtEnd(path) || path.waitHere[follow.next]) return true;
-            ++follow.next;
+            if (follow.AtEnd(path)) reached = true;
+            else ++follow.next;
         }
+    }
+    if (!reached) return true; // beyond what can be foreseen
+    // The grab: the pause, then the arm is pulled in from the hand end at DrawSpeed, bend by bend.
+    std::vector<Vec2> pts = arm.Points();
+    double t = step * double(BotHandModel::kStep);
+    for (double pause = 0; pause < BotHandModel::kGrabPause + 0.05; pause += 0.04, t += 0.04)
+        if (!armClear(pts, t)) return false;
+    const float per = scene.drawSpeed * BotHandModel::kStep * 2; // checked every other step
+    while (pts.size() >= 2) {
+        Vec2& end = pts.back();
+        Vec2 goal = pts[pts.size() - 2];
+        float d = Vec2::Distance(end, goal);
+        if (d <= per) {
+            pts.pop_back();
+            if (pts.size() < 2) break;
+        } else {
+            end = end + (goal - end) * (per / d);
+        }
+        t += 2 * BotHandModel::kStep;
+        if (!armClear(pts, t)) return false;
     }
     return true;
 }

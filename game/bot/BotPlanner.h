@@ -34,6 +34,9 @@ struct BotScene {
     std::vector<BotPoly> solids; // still things the arm wraps round
     std::vector<BotHazard> hazards;
     std::vector<BotMover> movers;
+    // How the level moves the hand (HandControll.speed, the main camera's distance from the play
+    // plane) and walks it home (HandControll.DrawSpeed).
+    float handSpeed = 60, cameraDepth = 10, drawSpeed = 15;
     // Where the finger can take the hand: the screen less its edges.
     zv::Vec2 fieldMin{-5.0f, -9.1f}, fieldMax{5.0f, 9.1f};
 
@@ -45,7 +48,9 @@ struct BotScene {
 
 struct BotPlanOptions {
     float clearance = 0.45f; // the palm keeps this far from everything on the way
-    bool timeMovers = false; // false: keep out of the ground moving hazards sweep; true: cross it when clear
+    // false: keep the palm and the arm out of the ground moving hazards sweep; true: cross it when the
+    // whole rest of the level (the reach, the grab and the walk home) is foreseen clear of them
+    bool timeMovers = false;
     int alternative = 0;     // 0: the shortest way; k: the k-th other way
 };
 
@@ -63,7 +68,8 @@ struct BotPath {
 struct BotHandModel {
     static constexpr float kSpeed = 60, kStep = 0.02f, kCameraDepth = 10;
     static constexpr float kPalmLead = 0.35f, kPalmRadius = 0.3f;
-    static zv::Vec2 Step(zv::Vec2 at, zv::Vec2 aim);
+    static zv::Vec2 Step(zv::Vec2 at, zv::Vec2 aim, float speed = kSpeed, float depth = kCameraDepth);
+    static constexpr float kGrabPause = 0.25f; // between the grab and the walk home
     static zv::Vec2 Palm(zv::Vec2 at, zv::Vec2 heading) { return at + heading.Normalized() * kPalmLead; }
 };
 
@@ -103,7 +109,9 @@ public:
     static BotPath Straight(const BotScene& scene);
     // The arm with the hand at the end of `walked` (start first).
     static std::vector<zv::Vec2> ArmFor(const BotScene& scene, const std::vector<zv::Vec2>& walked);
-    // Whether the hand, going on now from point `from` to the next wait point (or the end), keeps its
-    // palm `clearance` away from every moving hazard, as far as their travel can be foreseen.
+    // Whether the hand, going on now from point `from` without waiting again, keeps its palm
+    // `clearance` away from every moving hazard up to the target, and the arm (laid from the start of
+    // the path through its earlier points) stays off every moving hazard that catches it until the
+    // walk home has pulled it in, as far as their travel can be foreseen.
     static bool ClearToGo(const BotScene& scene, const BotPath& path, size_t from, zv::Vec2 hand, float clearance);
 };

@@ -1,12 +1,14 @@
 #include "game/flow/GameController.h"
 
-#include "engine/core/Input.h"
+#include "engine/script/TouchScript.h"
 #include "engine/core/Random.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/Controller.h"
 #include "game/flow/MixArray.h"
 #include "game/flow/MyDebug.h"
+#include "game/gameplay/CameraShake.h"
 #include "game/gameplay/EffectManager.h"
+#include "game/gameplay/EndCam.h"
 #include "game/localization/Localization.h"
 #include "game/progress/CoinManager.h"
 #include "game/progress/HeartManager.h"
@@ -33,6 +35,12 @@ void Fireworks(const char* method) {
 }
 
 std::string Lv(int level) { return FireBaseManager::GetLevel(level); }
+
+// The outcome's close-up shows from the outcome until its result screen opens (the screen sits
+// where the close-up would be).
+void HideCloseUp() {
+    if (EndCam* end = EndCam::instance()) end->Hide();
+}
 
 } // namespace
 
@@ -63,13 +71,10 @@ void GameController::SetUp(int level, GameMode mode, bool /*isFromMenu*/, bool /
     if (auto* sound = SoundManager::Instance()) sound->PlayMusic(SFX::theme, 0.5f);
     FireBaseManager::LogEvent("LEVEL_" + std::to_string(int(mode)) + "_" + Lv(level));
     // Every attempt starts on a fresh physics step, so recorded touches replay it exactly, and
-    // scripted touches count from the start of the level.
+    // scripted touches count from the start of the level (unless the script counts from the run's).
     GetWorld().ResetPhysicsPhase();
     levelStartTime = zv::Time::SinceStart();
-    if (auto* s = zv::TouchScript::Active()) {
-        s->SetOrigin(levelStartTime);
-        s->Rewind();
-    }
+    if (auto* s = zv::TouchScript::Active()) s->LevelStarted(zv::Time::UnscaledSinceStart());
 }
 
 bool GameController::PrepareLevel(int level, GameMode mode) {
@@ -101,6 +106,9 @@ void GameController::ActiveUI() {
 
 void GameController::Clear() {
     if (auto* ui = GameUI::Instance()) ui->Deactive();
+    // The last outcome's close-up and any zoom or shake of the play cameras end with the level.
+    HideCloseUp();
+    if (CameraShake* cameras = CameraShake::Instance()) cameras->Restore();
     isPlaying = false;
     if (LevelMap* map = SelectedMap()) map->Deactive();
 }
@@ -180,6 +188,7 @@ zv::Seq GameController::DoShowWin() {
     Fireworks("PlayFireWork");
     SoundManager* sound = SoundManager::Instance();
     if (sound && sound->soundPrefab) sound->PlaySFX(sound->soundPrefab->GetWinClip(), 0.75f, 1);
+    HideCloseUp();
     if (auto* ui = GameUI::Instance()) ui->ShowResult(currentLevel, currentEarnedCoin);
     co_await zv::Wait(1.2f);
     if (auto* s = SoundManager::Instance()) s->StopMusic();
@@ -200,6 +209,7 @@ zv::Seq GameController::DoShowLose() {
     co_await zv::Wait(timeWaitShowWin);
     SoundManager* sound = SoundManager::Instance();
     if (sound && sound->soundPrefab) sound->PlaySFX(sound->soundPrefab->GetLoseClip(), 0.6f, 1);
+    HideCloseUp();
     if (auto* ui = GameUI::Instance()) ui->ShowResultFail(currentLevel, currentEarnedCoin);
     co_await zv::Wait(1.2f);
     if (auto* s = SoundManager::Instance()) s->StopMusic();

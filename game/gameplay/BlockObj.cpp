@@ -1,6 +1,8 @@
 #include "game/gameplay/BlockObj.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/flow/MyDebug.h"
 #include "game/gameplay/HandControll.h"
 #include "game/gameplay/MoveObject.h"
@@ -11,8 +13,33 @@ void BlockObj::OnFirstFrame() {
     if (!ctrl) MyDebug::LogWarning("BlockObj: no WinLoseController in the scene; a hit will not lose the level", GetObject());
 }
 
+bool BlockObj::Catches(const zv::Contact& c) {
+    if (!c.other || (c.other->tag != "Hand" && c.other->tag != "Line")) return false;
+    auto* col = dynamic_cast<zv::Collider2D*>(c.collider);
+    return !col || !col->isTrigger;
+}
+
+void BlockObj::OnPhysicsStep() {
+    if (isLosed) return;
+    zv::PhysicsWorld* physics = zv::PhysicsWorld::Get();
+    if (!physics) return;
+    for (const auto& comp : Obj().Components()) {
+        auto* own = dynamic_cast<zv::Collider2D*>(comp.get());
+        if (!own || !own->Enabled()) continue;
+        for (const zv::ColliderOverlap2D& o : physics->OverlapCollider(*own)) {
+            zv::Contact c;
+            c.collider = o.collider;
+            c.other = o.collider->GetObject();
+            c.ownCollider = own;
+            c.points = {o.point};
+            Hit(c);
+            if (isLosed) return;
+        }
+    }
+}
+
 void BlockObj::Hit(const zv::Contact& c) {
-    if (!c.other || (c.other->tag != "Hand" && c.other->tag != "Line") || isLosed) return;
+    if (isLosed || !Catches(c)) return;
     isLosed = true;
     if (move) move->Stopmove();
     if (impact) {

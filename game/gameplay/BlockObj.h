@@ -2,9 +2,13 @@
 // A dangerous obstacle. The first touch of the hand or the arm loses the level, either by freezing
 // and hiding the hand or by sending it back; nothing after that touch counts.
 //
-// It reacts to collisions only, so its collider is solid. The arm's collider has no body of its own,
-// and two bodiless colliders never touch: an obstacle that must catch the arm, not only the hand,
-// carries a dynamic Rigidbody2D (no gravity, rotation frozen, heavy).
+// The hand is a dynamic body, so it reaches the obstacle through collision calls. The arm's edge
+// collider has no body, nor have most obstacles, and two bodiless colliders never make a contact:
+// so every physics step the obstacle also looks for the arm (and the hand) overlapping its own
+// colliders itself.
+// That way every obstacle catches the arm, whatever its level file gives it, and no obstacle needs a
+// body for it. What touches counts only when it is tagged "Hand" or "Line" and is solid: the hand and
+// the carried target are triggers on their way home and pass obstacles.
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/render/scene/ParticleSystem.h"
@@ -26,6 +30,7 @@ public:
     float delay = kDefaultDelay;         // seconds between the hit and the loss
 
     void OnFirstFrame() override;
+    void OnPhysicsStep() override;
     void OnCollisionBegin(const zv::Contact& c) override { Hit(c); }
     void OnCollisionStay(const zv::Contact& c) override { Hit(c); }
 
@@ -43,6 +48,7 @@ public:
 
 private:
     void Hit(const zv::Contact& c);
+    static bool Catches(const zv::Contact& c);
     zv::Seq DoLose(zv::Ref<zv::Object> toucher);
     static HandControll* FindHand(zv::Object* toucher);
 };

@@ -5,6 +5,8 @@
 #include "engine/core/Text.h"
 #include "game/flow/MyDebug.h"
 
+#include <algorithm>
+
 namespace {
 
 zv::Vec3 InsideUnitSphere() {
@@ -22,6 +24,12 @@ const CameraShake::SizeRow& CameraShake::RowFor(float aspect) {
     return kWider;
 }
 
+float CameraShake::SizeFor(float aspect) {
+    float size = RowFor(aspect).size;
+    if (aspect >= kNarrowest) size = std::max(size, kFramedHalfWidth / aspect);
+    return size;
+}
+
 void CameraShake::OnCreated() {
     instance_ = zv::Ref<CameraShake>(this);
     SetSize();
@@ -34,7 +42,7 @@ void CameraShake::SetSize() {
     MyDebug::Log("aspect " + zv::ToText(aspect));
     const SizeRow& row = RowFor(aspect);
     MyDebug::Log(row.label);
-    defaultSize = row.size;
+    defaultSize = SizeFor(aspect);
 }
 
 void CameraShake::OnFirstFrame() {

@@ -24,9 +24,22 @@ public:
         const char* label;
         float size;
     };
-    static constexpr SizeRow kSizes[] = {{0.451f, "9:20", 6.4f}, {0.474f, "9:19", 6.2f}, {0.5f, "9:18", 5.7f},
-                                         {0.563f, "9:16", 5}};
-    static constexpr SizeRow kWider{0, "3:4", 6};
+    // Our levels are framed for a half-height of 9.6 on a 9:16 screen (so 5.4 half-width). The
+    // table was first drawn for a framing of 5 on 9:16; every size is that row's scaled by 9.6 / 5,
+    // so each named shape still shows the whole level and 9:16 shows it exactly.
+    static constexpr float kFramedHalfHeight = 9.6f;
+    static constexpr float kFramedHalfWidth = kFramedHalfHeight * 9.0f / 16.0f;
+    static constexpr float kScale = kFramedHalfHeight / 5.0f;
+    static constexpr SizeRow kSizes[] = {{0.451f, "9:20", 6.4f * kScale},
+                                         {0.474f, "9:19", 6.2f * kScale},
+                                         {0.5f, "9:18", 5.7f * kScale},
+                                         {0.563f, "9:16", 5 * kScale}};
+    static constexpr SizeRow kWider{0, "3:4", 6 * kScale};
+    // The narrowest shape the table serves; below it the row of 9:20 stands and the screen's
+    // letter-box keeps the level whole.
+    static constexpr float kNarrowest = 9.0f / 20.0f;
+    // The row's size, grown where a shape between two named ones would cut the level's sides.
+    static float SizeFor(float aspect);
     static const SizeRow& RowFor(float aspect);
 
     void OnCreated() override;

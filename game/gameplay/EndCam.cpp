@@ -35,6 +35,7 @@ void EndCam::Aim(zv::Ref<zv::Camera>& camera, zv::Ref<zv::Image>& over, float ba
         MyDebug::LogWarning("EndCam: no close-up camera to aim", GetObject());
         return;
     }
+    if (Canvas) Canvas->Obj().SetActive(true);
     zv::Vec3 p = pos->Position();
     camera->Obj().SetPosition({p.x, p.y, -10});
     camera->SetOrthographicSize(base * scale);
@@ -53,7 +54,17 @@ void EndCam::ZoomIn2(zv::Object* pos, float scale, const zv::Sprite& lose) {
     Aim(cam2, LoseScene, oldCam2, pos, scale, lose);
 }
 
+void EndCam::Hide() {
+    if (Canvas) Canvas->Obj().SetActive(false);
+    for (zv::Camera* c : {cam.Get(), cam2.Get()})
+        if (c) c->SetEnabled(false);
+    shown_ = {};
+    if (auto* picture = RawIMG ? RawIMG->GetComponent<zv::RawImage>() : nullptr) picture->source = {};
+}
+
+bool EndCam::IsShowing() const { return Canvas && Canvas->Obj().ActiveInHierarchy() && shown_; }
+
 void EndCam::OnAfterFrame() {
     if (!RawIMG || !shown_) return;
-    if (auto* picture = RawIMG->GetComponent<zv::RawImage>()) picture->texture = shown_->TargetTexture();
+    if (auto* picture = RawIMG->GetComponent<zv::RawImage>()) picture->source = shown_;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The two close-up cameras of the result screens (one for a win, one for a loss). They draw into
-// the picture RawIMG on the result canvas; winScene and LoseScene are laid over it.
+// the picture RawIMG on the result canvas; winScene and LoseScene are laid over it. The result
+// canvas (the object of Canvas) is a canvas of its own: hidden while a level plays, shown from
+// the moment an outcome aims a close-up until the level is cleared. Result screens that want the
+// close-up inside them take the Frame (RawIMG's parent) and lay it out where they like.
 #include "engine/core/Fields.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/Sprite.h"
@@ -21,6 +24,9 @@ public:
     // The picture shows whichever close-up was aimed last (our cameras hand their image over each frame).
     void OnAfterFrame() override;
     void SetUpEndCam();
+    // Hides the result canvas and switches the close-ups off (a new level, the home screen).
+    void Hide();
+    bool IsShowing() const;
     void ZoomIn(zv::Object* pos, float scale, const zv::Sprite& win);
     void ZoomIn2(zv::Object* pos, float scale, const zv::Sprite& lose);
 
@@ -32,7 +38,8 @@ public:
             .Field("cam2", &EndCam::cam2)
             .Field("winScene", &EndCam::winScene)
             .Field("LoseScene", &EndCam::LoseScene)
-            .Method("SetUpEndCam", &EndCam::SetUpEndCam);
+            .Method("SetUpEndCam", &EndCam::SetUpEndCam)
+            .Method("Hide", &EndCam::Hide);
     }
 
 private:

@@ -307,7 +307,7 @@ zv::Seq HandControll::WalkBends(bool grab) {
             if (grab) handPos->SetPosition(p.xy());
             else HandObject()->SetPosition(p);
             setPointEdge();
-            if (grab && stealObj) stealObj->Obj().SetLocalPosition({HandObject()->Up() * 0.2f, 0});
+            if (grab) CarryTarget(0.2f);
             co_await zv::NextPhysicsStep();
         }
         PopObj();
@@ -324,14 +324,25 @@ zv::Seq HandControll::WalkFinalStretch(bool grab) {
         if (grab) handPos->SetPosition(p.xy());
         else HandObject()->SetPosition(p);
         setPointEdge();
-        if (stealObj) stealObj->Obj().SetLocalPosition({HandObject()->Up() * 0.5f, 0});
+        CarryTarget(0.5f);
         co_await zv::NextPhysicsStep();
     }
+}
+
+// Only a target the hand holds as its child rides in the palm. One merely hovered when an obstacle
+// sends the hand back (or a TouchOnly target) keeps its place: its local position is in its own
+// parent's frame, and writing the palm offset there would throw it to the middle of the level.
+void HandControll::CarryTarget(float lift) {
+    if (!stealObj || stealObj->Obj().Parent() != HandObject()) return;
+    stealObj->Obj().SetLocalPosition({HandObject()->Up() * lift, 0});
 }
 
 zv::Seq HandControll::OnWin() {
     co_await zv::Wait(0.5f);
     if (line) line->SetEnabled(false);
+    // A TouchOnly hand never came home: without its arm it would float alone at the target.
+    if (TouchOnly)
+        if (zv::Object* h = HandObject()) h->SetActive(false);
     endClick.Invoke();
     onWin.Invoke();
 }

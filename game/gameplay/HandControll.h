@@ -143,6 +143,7 @@ private:
     // Grab walks move the body and carry the target; lose walks move the object and turn it.
     zv::Seq WalkBends(bool grab);
     zv::Seq WalkFinalStretch(bool grab);
+    void CarryTarget(float lift); // the carried target rides lift units up the palm
     void StartWalk(zv::Seq walk);
 
     // ---- line helpers ----

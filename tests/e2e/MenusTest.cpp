@@ -12,16 +12,16 @@
 
 namespace {
 
-// Screen points of the shipped layout (logical pixels, y down).
-const char* kPlay = "540 850";
-const char* kLevels = "290 1690";
-const char* kMode1 = "210 1400";
-const char* kWinHome = "350 1250";
-const char* kFirstLevelButton = "260 570";
+// What the player presses, by path in the game scene.
+const char* kPlay = "Canvas/Home/PlayButton";
+const char* kLevels = "Canvas/Home/Menu/Levels";
+const char* kMode1 = "Canvas/Home/Menu/Modes/Mode1";
+const char* kWinHome = "Canvas/Panels/ResultPanel/Panel/Home";
+const char* kFirstLevelButton = "Canvas/Panels/SelectLevelPanel/Swipe/Pages/Page1/Btn0";
 
-std::string Tap(double at, const char* where) {
+std::string Tap(double at, const char* what) {
     std::ostringstream s;
-    s << at << " down " << where << "\n" << at + 0.1 << " up " << where << "\n";
+    s << at << " press " << what << "\n";
     return s.str();
 }
 
@@ -81,6 +81,16 @@ TEST(EndToEnd, ALockedChallengeModeStartsNothing) {
     auto r = e2e::Run("--headless --seconds 6 --script " + e2e::Quote(dir + "/script.txt") + " --data-dir " + e2e::Quote(dir));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("LEVEL: 1 Mode1"), std::string::npos) << r.output;
+}
+
+TEST(EndToEnd, TheBackKeyClosesSettingsAndTheHomeScreenIsThereAgain) {
+    std::string dir = e2e::TempDir("menus-back");
+    std::ofstream(dir + "/script.txt") << Tap(4.5, "Canvas/Home/Menu/Settings") << "6.5 back\n";
+    auto r = e2e::Run("--headless --seconds 8 --list-ui --script " + e2e::Quote(dir + "/script.txt") + " --data-dir " +
+                      e2e::Quote(dir));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Canvas/Panels/SettingPanel"), std::string::npos) << "the settings opened\n" << r.output;
+    EXPECT_NE(r.output.find("\nbutton 540 850 Canvas/Home/PlayButton\n"), std::string::npos) << r.output;
 }
 
 TEST(EndToEnd, AStoredLanguageIsTheFirstSwitchOfTheRun) {

@@ -86,10 +86,10 @@ class ChallengeLevel(Level):
                                  angle=angle))
         return name
 
-    def add_obstacle(self, kind, x, y, hand_back=None, catches_arm=False, name=None, angle=0.0, scale=1.0,
+    def add_obstacle(self, kind, x, y, hand_back=None, name=None, angle=0.0, scale=1.0,
                      flip=False, length=None):
         if kind not in HAZARDS:
-            return super().add_obstacle(kind, x, y, hand_back=hand_back, catches_arm=catches_arm, name=name,
+            return super().add_obstacle(kind, x, y, hand_back=hand_back, name=name,
                                         angle=angle, scale=scale, flip=flip)
         sprite, col, back = HAZARDS[kind]
         if hand_back is None:
@@ -111,15 +111,11 @@ class ChallengeLevel(Level):
         else:
             comps.append({"component": "BoxCollider2D", "size": [_r(col[1]), _r(col[2])]})
             shape = Shape("obstacle", name, kind, x, y, hw=col[1] * scale / 2, hh=col[2] * scale / 2, angle=angle)
-        if catches_arm:
-            comps.append({"component": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0,
-                          "freezeRotation": True, "mass": 100})
         comps.append({"component": "BlockObj", "handBack": bool(hand_back), "ctrl": OUTCOME,
                       "preAction": [_call(path, "EffectSpot", "Play")]})
         comps.append({"component": "EffectSpot", "type": 0})
         obj = self._obj(name, x, y, comps, angle=angle, scale=scale)
         self.dynamic.append({"name": obj.pop("name"), "layer": 10, **obj})
-        shape.catches_arm = catches_arm
         self.shapes.append(shape)
         return name
 

@@ -291,11 +291,11 @@ class Level:
         self.shapes.append(shape)
         return name
 
-    def add_obstacle(self, kind, x, y, hand_back=None, catches_arm=False, name=None, angle=0.0, scale=1.0,
+    def add_obstacle(self, kind, x, y, hand_back=None, name=None, angle=0.0, scale=1.0,
                      flip=False):
         """A BlockObj on layer 10: touching it loses. hand_back: sent back (True) or frozen (False); the
-        default is the kind's own (snake, fence, saw, shark send back). catches_arm gives it a heavy
-        dynamic body so the arm lying across it also loses: only for movers whose sweep the arm avoids."""
+        default is the kind's own (snake, fence, saw, shark send back). Every obstacle catches the arm
+        as well as the hand (the BlockObj looks for it), so a way must keep the arm off it too."""
         sprite, col, back = OBSTACLES[kind]
         if hand_back is None:
             hand_back = back
@@ -308,16 +308,12 @@ class Level:
         else:
             comps.append({"component": "BoxCollider2D", "size": [col[1], col[2]]})
             shape = Shape("obstacle", name, kind, x, y, hw=col[1] * scale / 2, hh=col[2] * scale / 2, angle=angle)
-        if catches_arm:
-            comps.append({"component": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0,
-                          "freezeRotation": True, "mass": 100})
         comps.append({"component": "BlockObj", "handBack": bool(hand_back), "ctrl": OUTCOME,
                       "preAction": [_call(path, "EffectSpot", "Play")]})
         comps.append({"component": "EffectSpot", "type": 0})
         obj = self._obj(name, x, y, comps, angle=angle, scale=scale)
         obj = {"name": obj.pop("name"), "layer": 10, **obj}
         self.dynamic.append(obj)
-        shape.catches_arm = catches_arm
         self.shapes.append(shape)
         return name
 
@@ -481,7 +477,7 @@ class Level:
              "lineCol": "Content/Dynamic/Arm:EdgeCollider2D",
              "handStreSFx": "Content/Dynamic/Arm/StretchSound:PlaySfx",
              "GrapBackSFx": "Content/Dynamic/Arm/GrabSound:PlaySfx",
-             "speed": 60, "DrawSpeed": 15, "gameplay": 1, "IdleAnimName": "idle",
+             "speed": 100, "DrawSpeed": 15, "gameplay": 1, "IdleAnimName": "idle",
              "Oldpos": "Content/Dynamic/Oldpos", "target": f"Content/Dynamic/{self.target_name}/Glow",
              "handBackAnim": "sad",
              "onWin": [_call("Content/Dynamic/Outcome", "WinLoseController", "OnWin")],

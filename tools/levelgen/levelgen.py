@@ -24,7 +24,7 @@ SEEDS = os.path.join(HERE, "seeds.json")
 # Hand-made levels are never overwritten.
 HANDMADE = {0: 30, 1: 0, 2: 0, 3: 0}
 COUNTS = {0: 275, 1: 70, 2: 70, 3: 60}
-MAX_VARIANT = 8
+MAX_VARIANT = 16
 
 if HERE not in sys.path:
     sys.path.insert(0, HERE)

@@ -119,7 +119,12 @@ def fam_hazard_wall(p, pool, intro=False):
         p.lv.add_obstacle(kind, xs, y)
         w = SIZES[kind][0]
         s = 1 if xs < 0 else -1
-        p.route += [(xs + s * (w / 2 + 1.2), y - 1.0), (xs + s * (w / 2 + 1.2), y + 1.2)]
+        # Beside it on the way round, a prop the arm wraps: obstacles catch the arm too.
+        post = th["block"]
+        pw = level.SOLIDS[post][2][1]
+        p.lv.add_solid(post, xs + s * (w / 2 + pw / 2 + 0.05), y)
+        out = w / 2 + pw + 1.2
+        p.route += [(xs + s * out, y - 1.0), (xs + s * out, y + 1.2)]
         finish_route(p)
         return
     count = 1 if d < 0.3 else (2 if d < 0.6 or p.rng.random() < 0.3 else 3)
@@ -318,9 +323,9 @@ def fam_guarded(p, intro=False):
         wall_band(p, y, gap_width(p), lx, th["wall"], hazards=hazards)
     if shark:
         p.lv.add_water(yw, 1.6)
-        hz = p.lv.add_obstacle("shark", 0.0, yw, catches_arm=True)
+        hz = p.lv.add_obstacle("shark", 0.0, yw)
     else:
-        hz = p.lv.add_obstacle("saw", 0.0, yw, catches_arm=True)
+        hz = p.lv.add_obstacle("saw", 0.0, yw)
     speed = round(1.5 + 1.2 * d, 2)
     p.lv.add_mover(hz, (-reach, yw), (reach, yw), min(speed, 3.0), flip=shark)
     wall_band(p, yw - 1.5, g, gx, th["wall"])

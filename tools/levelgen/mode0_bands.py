@@ -202,7 +202,8 @@ def wall_band(p, y, width, gx, material, hazards=(), beside=None, run=1, block=N
 
 
 def patrol_band(p, y, speed, x_lo=-3.6, x_hi=3.6, saws=1):
-    """Saws sliding back and forth at y (no body: only the hand can touch them, so time the crossing).
+    """Saws sliding back and forth at y: time the crossing (the arm then lies across their track until
+    the walk home, so it is a race).
     A second saw starts at the far end going the other way: they pass each other mid-run."""
     start = p.rng.uniform(x_lo, x_hi)
     a, b = (x_lo, y), (x_hi, y)

@@ -43,7 +43,8 @@ def _attempt(number, rng):
 
 
 def _guard(lv, rng, number, hand):
-    """One snake (two from level 4) right on the straight line: go round it."""
+    """One snake (two from level 4) right on the straight line, a rock beside it: go round the rock,
+    so the arm wraps the rock and stays off the snake (a snake catches the arm as well as the hand)."""
     tx = 0.0 if number == 1 else rng.choice((-1, 1)) * rng.uniform(1.0, 2.6)
     lv.add_target(rng.choice(TARGETS), tx, TOP_Y)
     kinds = ("snake_green", "snake_purple")
@@ -52,14 +53,18 @@ def _guard(lv, rng, number, hand):
     sx = hand[0] + (tx - hand[0]) * t
     lv.add_obstacle(rng.choice(kinds), sx, sy)
     side = 1 if sx < 0 else -1
-    route = [hand, (sx + side * 2.0, sy - 1.4), (sx + side * 2.0, sy + 1.4), (tx, TOP_Y - 0.9)]
+    post = (SNAKE_W + ROCK_W) / 2 + 0.05
+    lv.add_solid("rock", sx + side * post, sy)
+    out = post + ROCK_W / 2 + 0.9
+    route = [hand, (sx + side * out, sy - 1.2), (sx + side * out, sy + 1.2), (tx, TOP_Y - 0.9)]
     if number >= 4:
-        # A second one higher up, where the way round the first one leads.
-        s2y = sy + 3.2
-        s2x = max(-3.4, min(3.4, sx + side * 1.6))
+        # A second one higher up, where the way round the first one leads, its rock on the far side.
+        s2y = sy + 3.4
+        s2x = max(-3.2, min(3.2, sx + side * 2.0))
         lv.add_obstacle(rng.choice(kinds), s2x, s2y)
-        route = [hand, (sx + side * 2.1, sy - 1.0), (sx + side * 2.1, sy + 1.1), (sx - side * 0.6, sy + 1.9),
-                 (s2x - side * 2.0, s2y), (tx, TOP_Y - 0.9)]
+        lv.add_solid("rock", s2x - side * post, s2y)
+        route = [hand, (sx + side * out, sy - 1.0), (sx + side * out, sy + 1.1), (s2x - side * out, s2y - 1.0),
+                 (s2x - side * out, s2y + 1.0), (tx, TOP_Y - 0.9)]
     lv.set_route(route)
 
 
@@ -120,7 +125,10 @@ def _corridor_guard(lv, rng, route, a, b):
     off = rng.uniform(-0.3, 0.3)
     lv.add_obstacle(rng.choice(("snake_green", "snake_purple")), mx + off, my)
     go = -1 if mx + off > 0 else 1
-    route.append((mx + off + go * 2.1, my))
+    # A rock beside it on the way round: the arm wraps the rock, not the snake.
+    post = (SNAKE_W + ROCK_W) / 2 + 0.05
+    lv.add_solid("rock", mx + off + go * post, my)
+    route.append((mx + off + go * (post + ROCK_W / 2 + 0.9), my))
 
 
 def _plan(rng, number):
@@ -143,7 +151,10 @@ def _row(lv, rng, number, y, gx, gap):
     for lo, hi, toward in ((-EDGE, g0, 1), (g1, EDGE, -1)):
         edge = hi if toward == 1 else lo  # the end beside the gap
         far = lo if toward == 1 else hi
-        if number >= 8 and abs(edge - far) > SNAKE_W + 0.8 and rng.random() < 0.9:
+        if number >= 8 and abs(edge - far) > ROCK_W + SNAKE_W + 0.8 and rng.random() < 0.9:
+            # The gap's end is a rock the arm wraps; the snake lies just beyond it.
+            lv.add_solid("rock", edge - toward * ROCK_W / 2, y)
+            edge = edge - toward * ROCK_W
             sx = edge - toward * SNAKE_W / 2
             lv.add_obstacle(rng.choice(("snake_green", "snake_purple")), sx, y, flip=toward == -1)
             edge = edge - toward * SNAKE_W

@@ -3,8 +3,8 @@
 Pieces: roads of one to three lanes across the screen, cars and vans driving along them (each drives off
 one side and comes back in from the other; red, blue cars and vans send the hand back, yellow and green
 ones freeze it), grass medians between two roads where the hand can wait, and parked cars, barriers and
-cones as solids the arm wraps round. Cars have no body, so they notice only the hand: once it is past a
-lane, the arm may lie across it.
+cones as solids the arm wraps round. Cars catch the arm as well as the hand: once the hand is past a
+lane the arm lies across it, so the traffic leaves room for the whole trip, home walk included.
 
 The straight drag always meets something: a barrier or a parked car stands where it crosses the median
 or the far pavement, so the way goes round its end. Difficulty rises with the number: one slow lane,
@@ -39,7 +39,7 @@ def _roads(rng, number):
         return rng.choice(([1, 1], [2, 1], [1, 2], [2]))
     if number <= 45:
         return rng.choice(([2, 1], [1, 2], [2, 2], [3], [1, 1]))
-    return rng.choice(([2, 2], [2, 2], [3], [2, 1], [1, 2]))
+    return rng.choice(([2, 2], [3], [2, 1], [1, 2]))
 
 
 def _attempt(number, rng):
@@ -60,8 +60,10 @@ def _attempt(number, rng):
         t = (y - hand[1]) / (FLAG_Y - hand[1])
         return hand[0] + (tx - hand[0]) * t
 
-    speed = lerp(1.0, 2.7, d)
-    gap = lerp(5.0, 2.8, d)
+    # The arm lies across every lane crossed until the walk home has pulled it in, and a car that
+    # meets it loses the level: the traffic leaves room for the whole trip, not only for the hand.
+    speed = lerp(1.0, 2.2, d)
+    gap = lerp(5.0, 3.8, d)
     direction = rng.choice((True, False))
     route = [hand]
     y = y0

@@ -107,16 +107,4 @@ TEST(Core, MouseIsTheFirstTouchAndADownUpInOneFrameStillBegins) {
     EXPECT_EQ(Input::TouchCount(), 0);
 }
 
-TEST(Core, TouchScriptsParseAndRejectBadLines) {
-    TouchScript s;
-    std::string err;
-    ASSERT_TRUE(s.Parse("# a drag\n0.5 down 540 1500\n0.6 move 600 1200\n\n1.0 up 600 1200\n", &err)) << err;
-    EXPECT_EQ(s.Events().size(), 3u);
-    EXPECT_FALSE(s.Parse("0.5 down 540\n", &err));
-    EXPECT_NE(err.find("line 1"), std::string::npos);
-    EXPECT_FALSE(s.Parse("0.5 down 1 1\n0.2 up 1 1\n", &err));
-    EXPECT_NE(err.find("backwards"), std::string::npos);
-    EXPECT_FALSE(s.Parse("0.5 tap 1 1\n", &err));
-}
-
 } // namespace

@@ -148,3 +148,36 @@ TEST(Physics, PointerPressAndReleaseReachThePressedObject) {
 }
 
 } // namespace
+
+// Two bodiless colliders never make a contact, but an overlap test between colliders still sees
+// them: a static edge across a static box (the arm across an obstacle), a trigger, a body's shape;
+// not one that only comes near, not the collider itself, nothing for a disabled one.
+TEST(Physics, OverlapColliderSeesBodilessPairsThatMakeNoContact) {
+    PhysicsFixture f;
+    Object* block = f.Make("Block", {0, 0});
+    BoxCollider2D* box = f.Box(block, {1, 1});
+    Object* arm = f.Make("Arm", {0, 0});
+    auto* edge = arm->AddComponent<EdgeCollider2D>();
+    edge->SetPoints({{-3, 0.2f}, {3, 0.2f}});
+    f.Box(f.Make("Sensor", {0.4f, -0.4f}), {0.3f, 0.3f}, true);
+    Object* dyn = f.Make("Ball", {-0.6f, 0});
+    f.Body(dyn, BodyType::Dynamic)->gravityScale = 0;
+    f.Circle(dyn, 0.2f);
+    f.Box(f.Make("Near", {0.7f, 0.9f}), {0.3f, 0.3f}); // 0.05 clear of the block's corner
+    // No step: the ball would be pushed out of the block; queries bring the shapes up to date.
+    auto names = [&] {
+        std::vector<std::string> n;
+        for (const ColliderOverlap2D& o : f.physics->OverlapCollider(*box)) n.push_back(o.collider->GetObject()->name);
+        return n;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Arm", "Sensor", "Ball"}));
+    auto overlaps = f.physics->OverlapCollider(*box);
+    ASSERT_FALSE(overlaps.empty());
+    EXPECT_NEAR(overlaps.front().point.y, 0.2f, 0.02f) << "a point on the arm inside the block";
+    EXPECT_LE(std::abs(overlaps.front().point.x), 0.5f + 0.02f);
+    EXPECT_TRUE(f.physics->OverlapCollider(*box, LayerBit(3)).empty()) << "the mask holds";
+    edge->SetPoints({{-3, 2}, {3, 2}}); // moved off: seen at once, no step needed
+    EXPECT_EQ(names(), (std::vector<std::string>{"Sensor", "Ball"}));
+    box->SetEnabled(false);
+    EXPECT_TRUE(f.physics->OverlapCollider(*box).empty());
+}

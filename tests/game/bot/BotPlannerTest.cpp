@@ -146,4 +146,31 @@ TEST(BotHandModel, CreepsNearTheFingerAndNeverOvershoots) {
     EXPECT_NEAR(far.x, 1.2f * 10 / std::sqrt(200.0f), 1e-4f);
 }
 
+// Every obstacle catches the arm: once the hand has crossed a track, the arm lies across it until the
+// walk home pulls it in. So going on is clear only when the hazard stays off the arm for the whole rest
+// of the level, not only off the palm until the next wait.
+TEST(BotPlanner, ATimedCrossingIsARaceUntilTheWalkHomeHasPulledTheArmIn) {
+    struct Case {
+        const char* what;
+        float speed;    // the saw's
+        Vec2 sawAt;     // where it is when the hand would go on
+        bool towardsB;  // heading right
+        bool clear;
+    };
+    for (Case c : {Case{"slow, heading away: back long after the arm is home", 0.6f, {1.5f, -2}, true, true},
+                   Case{"fast, heading away: back at the arm before the walk home is done", 4.0f, {1.5f, -2}, true, false},
+                   Case{"slow, coming at the middle from the right", 0.6f, {1.4f, -2}, false, false}}) {
+        SCOPED_TRACE(c.what);
+        BotScene s = Scene({0, -7}, {0, 3});
+        s.movers.push_back({{-4, -2}, {4, -2}, c.speed, true, c.sawAt, c.towardsB});
+        s.hazards.push_back({BotPoly::Circle(c.sawAt, 0.5f), 0, true});
+        BotPath p = BotPlanner::Plan(s, {0.45f, true, 0});
+        ASSERT_TRUE(p.Ok()) << p.problem;
+        size_t w = 0;
+        while (w < p.points.size() && !p.waitHere[w]) ++w;
+        ASSERT_LT(w, p.points.size()) << "a point to wait at";
+        EXPECT_EQ(BotPlanner::ClearToGo(s, p, w, p.points[w], 0.45f), c.clear);
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "LevelFlowKit.h"
 
 #include "engine/core/Input.h"
+#include "engine/script/TouchScript.h"
 
 #include <numeric>
 #include <set>
@@ -19,7 +20,7 @@ TEST_F(LevelFlow, SettingUpALevelStartsTheAttempt) {
     ASSERT_TRUE(script.Parse("0.5 down 540 1500\n0.6 up 540 1500\n", nullptr));
     zv::TouchScript::Active() = &script;
     world->RunFor(1);
-    script.FeedAt(zv::Time::SinceStart()); // played out before this level
+    script.FeedAt(zv::Time::UnscaledSinceStart()); // played out before this level
     ASSERT_TRUE(script.Finished());
     Start(3, M0);
     zv::TouchScript::Active() = nullptr;
@@ -36,9 +37,9 @@ TEST_F(LevelFlow, SettingUpALevelStartsTheAttempt) {
     EXPECT_TRUE(Shown(Map()));
     // Scripted touches count from the level's start, not from the run's.
     EXPECT_FALSE(script.Finished()) << "rewound";
-    script.FeedAt(zv::Time::SinceStart() + 0.55);
+    script.FeedAt(zv::Time::UnscaledSinceStart() + 0.55);
     EXPECT_FALSE(script.Finished());
-    script.FeedAt(zv::Time::SinceStart() + 0.6);
+    script.FeedAt(zv::Time::UnscaledSinceStart() + 0.6);
     EXPECT_TRUE(script.Finished());
     zv::Input::Reset();
 }

@@ -148,6 +148,8 @@ TEST_F(Grab, WithTouchOnlyNothingIsCarriedTheArmStaysAndOnWinFollowsThePauseByHa
     EXPECT_EQ(Line().positions, arm) << "not walked back";
     ASSERT_EQ(wins, 1);
     EXPECT_NEAR(winAt - released, 0.75, kStep + 1e-6);
+    EXPECT_FALSE(Line().Enabled());
+    EXPECT_FALSE(HandObj()->ActiveSelf()) << "the hand goes with its arm, not half a second later";
 }
 
 TEST_F(Grab, AMovingTargetStopsMovingAtTheGrab) {
@@ -275,6 +277,27 @@ TEST_P(LoseRetract, HandBackWalksTheArmHomeEmptyPlaysItsAnimationIfAnyAndRaisesO
 
 INSTANTIATE_TEST_SUITE_P(Animations, LoseRetract,
                          ::testing::Values(BackCase{"sad", "sad"}, BackCase{"", "idle"}));
+
+// An obstacle sends the hand back while it only hovers over the target: the target is not the hand's
+// child, so it stays exactly where it was for the whole lose walk.
+TEST_F(Grab, AHoveredTargetStaysPutThroughTheLoseWalk) {
+    ReachCakeWithBends();
+    Object* cakeObj = Live("Cake");
+    ASSERT_EQ(hc->stealObj.Get(), cakeObj->GetComponent<HandGrap>()) << "the hand hovers over the cake";
+    ASSERT_NE(cakeObj->Parent(), HandObj());
+    // A target wide enough that the hand stays over it all the way home (its trigger never ends).
+    cakeObj->GetComponent<BoxCollider2D>()->SetSize({30, 30});
+    Frames(1);
+    const Vec3 before = cakeObj->Position();
+    Object* parentBefore = cakeObj->Parent();
+    hc->HandBack();
+    float drift = 0;
+    Run(400, [&](int) { drift = std::max(drift, (cakeObj->Position() - before).Length()); });
+    ASSERT_EQ(losses, 1);
+    ASSERT_TRUE(hc->stealObj) << "still hovering at the end of the walk";
+    EXPECT_EQ(cakeObj->Parent(), parentBefore);
+    EXPECT_LT(drift, 1e-5f) << "the hovered cake moved with the hand";
+}
 
 // The open question of a lose retract while the grab walk runs: the later walk ends the earlier.
 TEST_F(Grab, AHandBackDuringTheGrabWalkEndsTheGrabWalkAndTheLoseWalkAloneFinishes) {

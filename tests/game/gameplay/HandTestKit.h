@@ -42,6 +42,9 @@ inline std::string FixtureFile() { return std::string(ZAVUZ_SOURCE_DIR) + "/test
 inline zv::Vec2 Screen(zv::Vec2 w) { return {540 + 100 * w.x, 960 - 100 * w.y}; }
 
 struct HandLevel : ::testing::Test {
+    // The level played: the fixture unless a test plays another template file.
+    virtual std::string LevelFile() const { return FixtureFile(); }
+
     zv::SilentAudio* device = nullptr;
     zv::AudioSubsystem audio;
     std::unique_ptr<zv::World> world;
@@ -82,8 +85,8 @@ struct HandLevel : ::testing::Test {
         // As the catalogue does: a complete copy whose master content never runs, then Init/SetUp/Show.
         zv::Json json;
         std::string error;
-        ASSERT_TRUE(zv::Assets::ReadJson(FixtureFile(), json, &error)) << error;
-        auto tree = zv::TreeReader::ReadTemplate(json, FixtureFile(), &error);
+        ASSERT_TRUE(zv::Assets::ReadJson(LevelFile(), json, &error)) << error;
+        auto tree = zv::TreeReader::ReadTemplate(json, LevelFile(), &error);
         ASSERT_TRUE(tree) << error;
         tree->Child(0)->SetActive(false);
         zv::Object* level = lm->AdoptChild(std::move(tree));

@@ -168,22 +168,28 @@ struct ShapeCase {
 };
 struct ScreenShape : Stage, ::testing::WithParamInterface<ShapeCase> {};
 
-TEST_P(ScreenShape, SetSizePicksTheFirstRowTheAspectFits) {
+// The table's rows, with sizes scaled from a framing of 5 to ours of 9.6 on 9:16. Between two named
+// shapes a row's size grows just enough to keep the level's sides in view.
+TEST_P(ScreenShape, SetSizePicksTheFirstRowTheAspectFitsAndShowsTheWholeLevel) {
     main->aspect = GetParam().aspect;
     test::LogCapture log;
     auto* shake = world->CreateObject("Cameras")->AddComponent<CameraShake>();
-    EXPECT_FLOAT_EQ(shake->defaultSize, GetParam().size);
+    EXPECT_NEAR(shake->defaultSize, GetParam().size, 1e-3f);
     ASSERT_GE(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0].second, "aspect " + ToText(GetParam().aspect));
     EXPECT_EQ(log.lines[1].second, GetParam().label);
+    // The level is framed 10.8 wide and 19.2 high.
+    EXPECT_GE(shake->defaultSize, 9.6f - 1e-4f);
+    EXPECT_GE(shake->defaultSize * GetParam().aspect, 5.4f - 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, ScreenShape,
-                         ::testing::Values(ShapeCase{0.44f, "9:20", 6.4f}, ShapeCase{0.451f, "9:20", 6.4f},
-                                           ShapeCase{0.46f, "9:19", 6.2f}, ShapeCase{0.474f, "9:19", 6.2f},
-                                           ShapeCase{0.49f, "9:18", 5.7f}, ShapeCase{0.5f, "9:18", 5.7f},
-                                           ShapeCase{0.5625f, "9:16", 5}, ShapeCase{0.563f, "9:16", 5},
-                                           ShapeCase{0.6f, "3:4", 6}, ShapeCase{0.75f, "3:4", 6}));
+                         ::testing::Values(ShapeCase{0.44f, "9:20", 12.288f}, ShapeCase{0.451f, "9:20", 12.288f},
+                                           ShapeCase{0.46f, "9:19", 11.904f}, ShapeCase{0.474f, "9:19", 11.904f},
+                                           ShapeCase{0.49f, "9:18", 5.4f / 0.49f}, ShapeCase{0.5f, "9:18", 10.944f},
+                                           ShapeCase{0.52f, "9:16", 5.4f / 0.52f},
+                                           ShapeCase{0.5625f, "9:16", 9.6f}, ShapeCase{0.563f, "9:16", 9.6f},
+                                           ShapeCase{0.6f, "3:4", 11.52f}, ShapeCase{0.75f, "3:4", 11.52f}));
 
 struct PlayCameras : Stage {
     CameraShake* shake = nullptr;

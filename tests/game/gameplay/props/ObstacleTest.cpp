@@ -142,11 +142,12 @@ TEST_F(Obstacle, OnlyTheHandOrTheArmCountsAndOnlyTheFirstTouch) {
 TEST_F(Obstacle, AMovingObstacleStopsWhereItHitAndPlaysItsImpactThere) {
     struct Case {
         const char* what;
-        bool body;   // a dynamic body of its own: the arm can hit it, not only the hand
+        bool body;   // a heavy dynamic body of its own (no longer needed to notice the arm)
         float reach; // how far up the arm is stretched first (0: the hand stays at rest)
         float y;     // the obstacle's track
     };
-    for (Case c : {Case{"into the resting hand", false, 0, -7.7f}, Case{"across the stretched arm", true, 1, -4}}) {
+    for (Case c : {Case{"into the resting hand", false, 0, -7.7f}, Case{"across the stretched arm", false, 1, -4},
+                   Case{"across the stretched arm, with a body", true, 1, -4}}) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
@@ -191,6 +192,46 @@ TEST_F(Obstacle, AMovingObstacleStopsWhereItHitAndPlaysItsImpactThere) {
         Frames(50);
         EXPECT_NEAR(Vec3::Distance(saw->Position(), hitAt), 0, c.body ? 0.02f : 0.0f) << "it stays where it hit";
         EXPECT_EQ(move->RunningSequences(), 0);
+    }
+}
+
+// On the way home the hand and the carried cake are triggers: an obstacle they pass over costs
+// nothing. The same obstacle on the arm's line still catches the arm.
+TEST_F(Obstacle, OnTheWayHomeTheHandAndTheCarriedTargetPassObstaclesButTheArmIsStillCaught) {
+    struct Case {
+        const char* what;
+        float aside; // how far the obstacle sits off the arm's line, beside the cake
+        bool loses;
+    };
+    for (Case c : {Case{"beside the arm, over the cake", 0.6f, false}, Case{"on the arm", 0, true}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        AddObstacle({4.5f, 8}, {0.2f, 0.2f}, false); // out of the way until the walk home
+        wins = losses = 0;
+        Object* cake = Live("Cake");
+        Frames(1);
+        HandLevel::Grab();
+        SlideTo(cake->Position().xy());
+        ASSERT_TRUE(hc->grabbed);
+        Up();
+        bool overCake = false;
+        for (int i = 0; i < 400 && wins == 0 && pre == 0; ++i) {
+            Frames(1);
+            if (cake->Parent() != HandObj() || Count() < 2) continue;
+            // Beside the line from the arm's root to the hand, level with the cake.
+            Vec2 along = (HandAt() - LineAt(0).xy()).Normalized();
+            Vec2 at = cake->Position().xy() + Vec2{-along.y, along.x} * c.aside;
+            if (c.aside == 0) at = (HandAt() + LineAt(0).xy()) * 0.5f;
+            block->Obj().SetPosition({at, 0});
+            overCake = overCake || Vec2::Distance(at, cake->Position().xy()) < 0.7f;
+        }
+        Frames(int(3.0f / kStep));
+        EXPECT_EQ(block->isLosed, c.loses);
+        EXPECT_EQ(wins, c.loses ? 0 : 1);
+        if (!c.loses) {
+            EXPECT_TRUE(overCake) << "the obstacle really lay over the carried cake";
+        }
     }
 }
 
