@@ -164,7 +164,7 @@ bool TouchScript::Load(const std::string& path, std::string* error) {
 void TouchScript::LevelStarted(double now) {
     // Said in both bases: it is what a tester needs to write the next lines of a run-time script.
     char at[32];
-    std::snprintf(at, sizeof at, "%.3f", now);
+    std::snprintf(at, sizeof at, "%.6f", now); // enough to shift level lines exactly
     if (base_ != ScriptTimeBase::Level) {
         Log::Info(std::string("script: a level started at ") + at + " s of the run");
         return;

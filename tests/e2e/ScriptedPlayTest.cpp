@@ -1,8 +1,8 @@
 // Scripts on the real binary, as a tester writes them: --list-ui says what can be pressed, the
 // log says when each level started and which press was taken, and one run-time script plays from
-// the home screen through level 1, NEXT and level 2, put together from those answers. The level drags are the stored winning scripts, so a re-recorded
-// solution is picked up here too.
-#include "Run.h"
+// the home screen through level 1, NEXT and level 2, put together from those answers. The level
+// drags are the stored winning scripts, so a re-recorded solution is picked up here too.
+#include "ScriptKit.h"
 
 #include <gtest/gtest.h>
 
@@ -16,50 +16,15 @@
 
 namespace {
 
-std::string Solution(int level) {
-    return std::string(ZAVUZ_SOURCE_DIR) + "/tests/e2e/data/Mode0/Level " + std::to_string(level) + ".win.txt";
-}
-
-std::string At(double t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6f", t);
-    return buf;
-}
-
-// The lines of a level-time script, moved to start at `start` seconds of the run.
-std::string Shifted(const std::string& path, double start, double* last = nullptr) {
-    std::ifstream in(path);
-    std::string line, out;
-    while (std::getline(in, line)) {
-        std::istringstream ls(line);
-        double t;
-        if (line.empty() || line[0] == '#' || !(ls >> t)) continue;
-        std::string rest;
-        std::getline(ls, rest);
-        out += At(start + t) + rest + "\n";
-        if (last) *last = start + t;
-    }
-    return out;
-}
+using e2e::At;
+using e2e::Has;
+using e2e::LevelStarts;
+using e2e::Shifted;
+using e2e::Solution;
 
 e2e::Result Play(const std::string& name, const std::string& script, double seconds, const std::string& extra = "") {
-    std::string dir = e2e::TempDir("scripted-" + name);
-    std::string file = dir + "/script.txt";
-    std::ofstream(file) << script;
-    return e2e::Run("--headless --script-time run --seconds " + At(seconds) + " --script " + e2e::Quote(file) +
-                    " --data-dir " + e2e::Quote(dir) + " " + extra);
+    return e2e::PlayScript(name, script, seconds, extra);
 }
-
-// "script: a level started at 3.533 s of the run", in order.
-std::vector<double> LevelStarts(const e2e::Result& r) {
-    std::vector<double> out;
-    std::regex re("script: a level started at ([0-9.]+) s of the run");
-    for (auto it = std::sregex_iterator(r.output.begin(), r.output.end(), re); it != std::sregex_iterator(); ++it)
-        out.push_back(std::stod((*it)[1]));
-    return out;
-}
-
-bool Has(const e2e::Result& r, const std::string& text) { return r.output.find(text) != std::string::npos; }
 
 TEST(ScriptedPlay, TheHomeScreenListsWhatCanBePressed) {
     e2e::Result r = Play("list", "", 6, "--list-ui");
