@@ -8,13 +8,12 @@
 #include "game/flow/LaunchOptions.h"
 #include "game/flow/MyDebug.h"
 #include "game/localization/Localization.h"
-#include "game/progress/HeartManager.h"
 #include "game/progress/PrefInfo.h"
 #include "game/progress/PrefKeys.h"
 #include "game/screens/AnimHome.h"
 #include "game/screens/CoinShopPanel.h"
-#include "game/screens/HeartPanel.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/ScreenRoutes.h"
 #include "game/screens/SelectLevelPanel.h"
 #include "game/screens/SettingPanel.h"
 #include "game/screens/ShopPanel.h"
@@ -105,11 +104,7 @@ void Home::Deactive() {
 
 void Home::PlayNow() {
     if (isStarted) return;
-    if (!HeartManager::CanPlay()) {
-        if (auto* hearts = HeartPanel::Instance()) hearts->SetUp();
-        else MyDebug::LogError("Home.PlayNow: no life left and no HeartPanel in the scene");
-        return;
-    }
+    if (!ScreenRoutes::OpenLivesIfNone()) return;
     isStarted = true;
     auto* gc = GameController::Instance();
     level = isRandom && gc ? gc->RandomLevelIndex() : PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0);
@@ -122,7 +117,7 @@ void Home::PlayNow() {
 }
 
 void Home::PlayChallenge(int challenge) {
-    if (ScreenHelpers::OpenLivesIfEmpty()) return;
+    if (!ScreenRoutes::OpenLivesIfNone()) return;
     GameMode mode = GameMode(challenge);
     if (auto* c = Controller::Instance()) c->PlayChallenge(PrefInfo::GetTotalUnlockedLevel(mode), mode, true);
     if (auto* sound = SoundManager::Instance()) sound->StopMusic();
@@ -158,7 +153,7 @@ void Home::OnClickMode() { ScreenHelpers::ShowMessage("/Common/AvailableNextUpda
 void Home::ShowComingSoonIQ() { ScreenHelpers::ShowMessage("/Common/AvailableNextUpdateText"); }
 
 void Home::ClearALl() {
-    if (!ScreenHelpers::UnlockAll()) return;
+    if (!ScreenRoutes::UnlockAll()) return;
     if (zv::Prefs::IsSet()) zv::Prefs::Get().DeleteAll();
     MyDebug::Log("Player record cleared");
 }

@@ -5,6 +5,7 @@
 #include "game/flow/Controller.h"
 #include "game/progress/PrefInfo.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/ScreenRoutes.h"
 #include "game/screens/SelectLevelPanel.h"
 
 #include <algorithm>
@@ -34,12 +35,12 @@ void LevelBtn::SetUp(int lvl, GameMode m) {
 
 void LevelBtn::OnClick() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::homeClick, 1);
-    if (!ScreenHelpers::UnlockAll()) {
+    if (!ScreenRoutes::UnlockAll()) {
         if (isLock) {
             ScreenHelpers::ShowMessage("/FinishMode/KeepPlayingText");
             return;
         }
-        if (ScreenHelpers::OpenLivesIfEmpty()) return;
+        if (!ScreenRoutes::OpenLivesIfNone()) return;
     }
     if (auto* panel = SelectLevelPanel::Instance()) panel->Close();
     if (auto* c = Controller::Instance()) c->PlayChallenge(level, GameMode::Mode0, false);

@@ -3,6 +3,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/screens/LevelChallengePanel.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/ScreenRoutes.h"
 
 void LevelButton::SetUp(int lvl, bool isSelected, bool isUnlocked) {
     for (auto* o : {lockStage.Get(), completeStage.Get(), questionStage.Get()})
@@ -21,6 +22,6 @@ void LevelButton::Select() {
         ScreenHelpers::ShowMessage("/FinishMode/KeepPlayingText");
         return;
     }
-    if (!ScreenHelpers::UnlockAll() && ScreenHelpers::OpenLivesIfEmpty()) return;
+    if (!ScreenRoutes::UnlockAll() && !ScreenRoutes::OpenLivesIfNone()) return;
     if (auto* panel = LevelChallengePanel::Instance()) panel->OnSelected(this);
 }

@@ -5,6 +5,7 @@
 #include "game/progress/PrefInfo.h"
 #include "game/screens/Home.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/ScreenRoutes.h"
 #include "game/services/MasterControl.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ void LevelChallengePanel::SetUp(GameMode mode) {
         modeNameText->SetText(Controller::MODE_NAMES[int(mode) & 3]);
     }
     auto* c = Controller::Instance();
-    bool open = (c && c->GetMaxLevel(mode) > 0) || ScreenHelpers::UnlockAll();
+    bool open = (c && c->GetMaxLevel(mode) > 0) || ScreenRoutes::UnlockAll();
     if (open) PrepareButton(mode);
     if (lockObj) lockObj->SetActive(!open);
     if (unlockObj) unlockObj->SetActive(open);
@@ -44,7 +45,7 @@ void LevelChallengePanel::PrepareButton(GameMode mode) {
     int a = std::min(PrefInfo::GetTotalUnlockedLevel(mode), total);
     auto* ctrl = Controller::Instance();
     int c = std::min(a, ctrl ? ctrl->GetMaxLevel(mode) : 0);
-    bool all = ScreenHelpers::UnlockAll();
+    bool all = ScreenRoutes::UnlockAll();
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (!buttons[i]) continue;
         int index = int(i) + current * levelPerPage, n = index + 1;

@@ -6,6 +6,7 @@
 #include "game/progress/PrefInfo.h"
 #include "game/screens/LevelChallengePanel.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/ScreenRoutes.h"
 
 #include <algorithm>
 
@@ -35,7 +36,7 @@ void ModeButton::Refresh() {
 
 void ModeButton::OnSelected() {
     MyDebug::Log("Play level now");
-    if (ScreenHelpers::UnlockAll()) {
+    if (ScreenRoutes::UnlockAll()) {
         Start(mode);
         return;
     }
@@ -46,7 +47,7 @@ void ModeButton::OnSelected() {
     auto* c = Controller::Instance();
     int l = PrefInfo::GetTotalUnlockedLevel(mode);
     if (c && l <= c->GetMaxLevel(mode)) {
-        if (ScreenHelpers::OpenLivesIfEmpty()) return;
+        if (!ScreenRoutes::OpenLivesIfNone()) return;
         Start(mode);
     } else {
         ScreenHelpers::ShowMessage("/FinishMode/KeepPlayingText");

@@ -5,12 +5,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/MyDebug.h"
 #include "game/localization/Localization.h"
-#include "game/progress/PrefInfo.h"
 #include "game/screens/MessagePanel.h"
-#include "game/services/MasterControl.h"
-#include "game/progress/HeartManager.h"
-#include "game/screens/CoinShopPanel.h"
-#include "game/screens/HeartPanel.h"
 
 namespace ScreenHelpers {
 
@@ -18,25 +13,6 @@ void ShowMessage(const std::string& path, const std::string& suffix) {
     if (auto* box = MessagePanel::Instance())
         box->SetUp(Localization::GetEntry(nullptr, path).Content + suffix,
                    Localization::GetEntry(nullptr, "/Common/MessageText").Content, false);
-}
-
-bool OpenLivesIfEmpty() {
-    if (HeartManager::CanPlay()) return false;
-    if (auto* panel = HeartPanel::Instance()) panel->SetUp();
-    else MyDebug::LogError("no life left and no HeartPanel in the scene");
-    return true;
-}
-
-void OpenCoinShop(bool plainShow) {
-    auto* shop = CoinShopPanel::Instance();
-    if (!shop) MyDebug::LogError("no CoinShopPanel in the scene");
-    else if (plainShow) shop->Show();
-    else shop->SetUp();
-}
-
-bool UnlockAll() {
-    auto* hub = MasterControl::Instance();
-    return hub && hub->adsState == AdsState::UnlockAll;
 }
 
 std::string LevelText(int n) { return Localization::GetEntry(nullptr, "/Common/LevelText").Content + " " + std::to_string(n); }

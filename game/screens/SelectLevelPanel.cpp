@@ -7,6 +7,7 @@
 #include "game/progress/PrefInfo.h"
 #include "game/screens/Home.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/ScreenRoutes.h"
 
 #include <algorithm>
 
@@ -104,7 +105,7 @@ void SelectLevelPanel::SetUpChap() {
 
 void SelectLevelPanel::OnClickPlayBtn() {
     Click(SFX::homeClick);
-    if (ScreenHelpers::OpenLivesIfEmpty()) return;
+    if (!ScreenRoutes::OpenLivesIfNone()) return;
     if (auto* c = Controller::Instance()) c->PlayChallenge(currentLevel, GameMode::Mode0, false);
     Close();
 }
@@ -125,6 +126,6 @@ void SelectLevelPanel::OnClickHome() {
 
 void SelectLevelPanel::ToShop() {
     Click(SFX::clickSFX);
-    ScreenHelpers::OpenCoinShop(true);
+    ScreenRoutes::OpenCoinShop(true);
     Deactive();
 }

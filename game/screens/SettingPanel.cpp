@@ -10,6 +10,7 @@
 #include "game/screens/Home.h"
 #include "game/screens/LanguagePanel.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/ScreenRoutes.h"
 #include "game/services/MasterControl.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ void SettingPanel::ShowLooks() {
     Look(unmuteObj.Get(), muteObj.Get(), PrefKeys::SoundOn.IsOn());
     Look(unmuteMusicObj.Get(), muteMusicObj.Get(), PrefKeys::MusicOn.IsOn());
     Look(vibrationObj.Get(), unVibrationObj.Get(), PrefKeys::Vibration.IsOn());
-    if (devRow) devRow->SetActive(ScreenHelpers::UnlockAll());
+    if (devRow) devRow->SetActive(ScreenRoutes::UnlockAll());
 }
 
 void SettingPanel::ShowLanguage() {
@@ -238,7 +239,7 @@ void SettingPanel::ToShop() {
     Close();
     Click();
     if (auto* hub = MasterControl::Instance()) hub->ShowInterstitialAd();
-    ScreenHelpers::OpenCoinShop(false);
+    ScreenRoutes::OpenCoinShop(false);
 }
 
 void SettingPanel::OpenLanguage() {

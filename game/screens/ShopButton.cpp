@@ -6,6 +6,7 @@
 #include "game/progress/PrefInfo.h"
 #include "game/progress/PrefKeys.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/ScreenRoutes.h"
 #include "game/screens/ShopPanel.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
@@ -95,7 +96,7 @@ void ShopButton::OnClickBuyBtn() {
 }
 
 void ShopButton::OnClickSkinAds() {
-    if (ScreenHelpers::UnlockAll()) {
+    if (ScreenRoutes::UnlockAll()) {
         OnRewardSkinAds();
         return;
     }

@@ -6,6 +6,7 @@
 #include "game/progress/PrefInfo.h"
 #include "game/screens/Home.h"
 #include "game/screens/ScreenHelpers.h"
+#include "game/screens/ScreenRoutes.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
 
@@ -71,7 +72,7 @@ void ShopPanel::ChangePreview(int id) {
 
 void ShopPanel::OnClickFreeCoin() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
-    if (ScreenHelpers::UnlockAll()) {
+    if (ScreenRoutes::UnlockAll()) {
         OnReward();
         return;
     }
