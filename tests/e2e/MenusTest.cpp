@@ -16,7 +16,7 @@ namespace {
 const char* kPlay = "Canvas/Home/PlayButton";
 const char* kLevels = "Canvas/Home/Menu/Levels";
 const char* kMode1 = "Canvas/Home/Menu/Modes/Mode1";
-const char* kWinHome = "Canvas/Panels/ResultPanel/Panel/Home";
+const char* kWinHome = "Canvas/Panels/ResultPanel/Panel/Lower/Home";
 const char* kFirstLevelButton = "Canvas/Panels/SelectLevelPanel/Swipe/Pages/Page1/Btn0";
 
 std::string Tap(double at, const char* what) {
