@@ -2,10 +2,12 @@
 
 #include <cctype>
 
+#include "engine/os/UrlOpener.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MyDebug.h"
 #include "game/localization/Localization.h"
 #include "game/screens/MessagePanel.h"
+#include "game/services/MasterControl.h"
 
 namespace ScreenHelpers {
 
@@ -30,10 +32,8 @@ std::string ProductName() { return "Zavuz"; }
 std::string PackageId() { return "com.zavuz.game"; }
 
 bool OpenURL(const std::string& url) {
-    // The hub's link opener arrives with the services work; until then no link can be opened, and
-    // saying so keeps the callers from reporting a success.
-    MyDebug::LogWarning("cannot open " + url + ": no link opener in this build");
-    return false;
+    if (auto* hub = MasterControl::Instance()) return hub->OpenURL(url);
+    return zv::UrlOpener::Open(url);
 }
 
 std::string UrlEncode(const std::string& text) {

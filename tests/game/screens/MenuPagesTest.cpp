@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include "game/localization/DeviceLanguage.h"
+#include "engine/os/UrlOpener.h"
 #include "game/screens/LanguagePanel.h"
+#include "game/screens/RatePanel.h"
 #include "game/screens/ModeButton.h"
 #include "game/screens/SettingPanel.h"
 #include "game/screens/ShopPanel.h"
@@ -121,15 +123,36 @@ TEST_F(Settings, TheBackKeyClosesTheSettingsAndBringsHomeBack) {
     EXPECT_FALSE(home->isQuitActive);
 }
 
-TEST_F(Settings, FeedbackIsEncodedAndThanksOnlyWhenALinkOpened) {
+// A link opener that records what it was given and takes it or not.
+struct Opener : zv::IUrlOpener {
+    bool takes = true;
+    std::vector<std::string> opened;
+    bool Open(const std::string& url) override {
+        opened.push_back(url);
+        return takes;
+    }
+};
+
+TEST_F(Settings, FeedbackIsEncodedAndThanksOnlyWhenAMailProgramTookTheLink) {
+    auto opener = std::make_shared<Opener>();
+    zv::UrlOpener::Set(opener);
     panel->mailTo = "team@zavuz.example";
     EXPECT_EQ(panel->FeedbackLink(), "mailto:team@zavuz.example?subject=Feedback_Zavuz_Version" +
                                          ScreenHelpers::UrlEncode(ScreenHelpers::AppVersion()) + "&body=");
     EXPECT_EQ(ScreenHelpers::UrlEncode("a b&c=d/é"), "a%20b%26c%3Dd%2F%C3%A9");
     panel->SetUp();
-    panel->Feedback(); // no link opener takes it here
+    opener->takes = false;
+    panel->Feedback();
+    EXPECT_EQ(opener->opened.size(), 1u);
     EXPECT_EQ(Message(), "");
-    EXPECT_EQ(panel->StoreLink(), panel->storeUrlPrefix + "com.zavuz.game");
+    opener->takes = true;
+    panel->Feedback();
+    EXPECT_EQ(Message(), Text("/FeedbackPanel/FeedbackSuccess"));
+    CloseMessage();
+    panel->RateNow();
+    ASSERT_EQ(opener->opened.size(), 3u);
+    EXPECT_EQ(opener->opened.back(), panel->storeUrlPrefix + "com.zavuz.game");
+    zv::UrlOpener::Set(nullptr);
 }
 
 TEST_F(Settings, FlagsFollowTheLanguageAndAnUnknownCodeShowsTheEnglishOne) {
@@ -142,6 +165,67 @@ TEST_F(Settings, FlagsFollowTheLanguageAndAnUnknownCodeShowsTheEnglishOne) {
     PrefKeys::Language.Set("ru");
     panel->SetUp();
     EXPECT_EQ(panel->langText->text, "RU");
+}
+
+struct Rating : MenuWorld {
+    RatePanel* rate = nullptr;
+    std::shared_ptr<Opener> opener = std::make_shared<Opener>();
+    void SetUp() override {
+        MenuWorld::SetUp();
+        zv::UrlOpener::Set(opener);
+        rate = Screen<RatePanel>("RatePanel");
+        ASSERT_NE(rate, nullptr);
+        ASSERT_EQ(rate->starImgs.size(), 5u);
+    }
+    void TearDown() override {
+        zv::UrlOpener::Set(nullptr);
+        MenuWorld::TearDown();
+    }
+    int Lit() const {
+        int n = 0;
+        for (auto& s : rate->starImgs) n += s->sprite == rate->starActiveSprite;
+        return n;
+    }
+};
+
+TEST_F(Rating, FourStarsRateWithoutTheStoreAndTheAnswerIsKept) {
+    rate->SetUp();
+    EXPECT_FALSE(rate->rateBtn->interactable);
+    EXPECT_EQ(Lit(), 0);
+    rate->SetStar(3);
+    EXPECT_TRUE(rate->rateBtn->interactable);
+    EXPECT_EQ(Lit(), 4);
+    EXPECT_EQ(rate->rateBtnImg->sprite, rate->notRateImg);
+    rate->RateNow();
+    EXPECT_TRUE(opener->opened.empty());
+    EXPECT_EQ(PrefKeys::Rate.Get(), 1);
+    const auto& sent = FireBaseManager::SentEvents();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "RATE_CLICK"), 1);
+}
+
+TEST_F(Rating, FiveStarsMoveTheHandEachTimeAndOpenTheStore) {
+    rate->SetUp();
+    Wait(0.6); // the opening pop is over
+    zv::Vec3 goal = rate->endHand->Position();
+    rate->SetStar(4);
+    EXPECT_EQ(rate->rateBtnImg->sprite, rate->canRateImg);
+    Wait(0.3);
+    EXPECT_NEAR(rate->hand->Position().x, goal.x, 1);
+    rate->hand->SetPosition(goal + zv::Vec3{200, 0, 0});
+    rate->SetStar(4); // again: it moves again from where it is
+    Wait(0.3);
+    EXPECT_NEAR(rate->hand->Position().x, goal.x, 1);
+    rate->RateNow();
+    ASSERT_EQ(opener->opened.size(), 1u);
+    EXPECT_EQ(opener->opened[0], rate->StoreLink());
+}
+
+TEST_F(Rating, LaterLeavesTheQuestionOpen) {
+    rate->SetUp();
+    rate->SetStar(4);
+    rate->Later();
+    EXPECT_EQ(PrefKeys::Rate.Get(), 0);
+    EXPECT_TRUE(opener->opened.empty());
 }
 
 struct Language : MenuWorld {};
