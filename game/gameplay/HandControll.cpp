@@ -85,6 +85,7 @@ void HandControll::OnFirstFrame() {
         if (!ok) MyDebug::LogWarning(std::string("HandControll: the level sets no ") + what, GetObject());
 
     KeepHandOffArm();
+    SetArmLook(false);
     setPointEdge();
     zv::Vec3 root = OriginalHandPos ? OriginalHandPos->Position() : GetObject()->Position();
     if (Count() < 2) line->SetPositionCount(2);
@@ -252,6 +253,14 @@ void HandControll::setStealMode(bool canGrap, HandGrap* obj) {
     if (!line) return;
     if (canGrap && !isBack) SetLineColor(kCyan);
     else SetLineColor(Count() >= kRedAt ? kRed : hand);
+    SetArmLook(canGrap && !isBack);
+}
+
+void HandControll::SetArmLook(bool overTarget) {
+    if (!line) return;
+    line->outlineWidth = overTarget ? kArmOutlineOver : kArmOutline;
+    line->outlineColor = overTarget ? kArmGlow : kArmInk;
+    line->shade = kArmShade;
 }
 
 void HandControll::StartWalk(zv::Seq walk) {

@@ -237,6 +237,22 @@ INSTANTIATE_TEST_SUITE_P(Lines, Marking,
                                            MarkCase{110, true, HandControll::kRed, HandControll::kRed},
                                            MarkCase{60, true, kArm, kArm}));
 
+// Over a target the arm's outline turns from dark ink to a wider white glow: a change of lightness
+// and shape, not of hue alone.
+TEST_F(HandLevel, OverATargetTheArmGlowsBesidesTurningCyan) {
+    Frames(1);
+    ASSERT_GT(Line().outlineWidth, 0);
+    const Color ink = Line().outlineColor;
+    const float width = Line().outlineWidth;
+    EXPECT_LT(ink.r + ink.g + ink.b, 0.5f);
+    hc->setStealMode(true, Find<HandGrap>("Cake"));
+    EXPECT_GT(Line().outlineColor.r + Line().outlineColor.g + Line().outlineColor.b, 2.5f);
+    EXPECT_GT(Line().outlineWidth, width);
+    hc->setStealMode(false, nullptr);
+    EXPECT_EQ(Line().outlineColor, ink);
+    EXPECT_EQ(Line().outlineWidth, width);
+}
+
 TEST_F(HandLevel, EndGameHidesTheHandAndTheArmHalfASecondLaterWithoutAnyEvent) {
     Frames(1);
     hc->EndGame();

@@ -1,7 +1,9 @@
 // The hub's connectivity check against servers on loopback, the no-internet panel, and the
 // adapter's handling of events from other threads and from replaced ads.
 #include "tests/LoopbackServer.h"
+#include "engine/ui/UiRect.h"
 #include "game/flow/Controller.h"
+#include "game/services/AdPanel.h"
 #include "tests/game/services/ServicesKit.h"
 
 #include <thread>
@@ -213,4 +215,27 @@ TEST_F(Services, EventsFromOtherThreadsWaitForTheMainThreadAndLateOnesAreDropped
     Frames(1);
     EXPECT_EQ(Logged({"ON REWARD MAC"}), rewards + 1);
     zv::AdNetwork::Set(network);
+}
+
+TEST_F(Services, TheBannerAreaLiftsWhatWouldSitUnderTheBannerAndHidesWithoutAds) {
+    for (bool adsOn : {true, false}) {
+        PrefInfo::SetAd(adsOn);
+        Boot();
+        zv::Object* button = world->CreateObject("HomeButton");
+        auto* rect = button->AddComponent<zv::UiRect>();
+        rect->SetAnchoredPosition({100, 100});
+        zv::Object* area = world->CreateObject("AdPanel");
+        area->SetActive(false);
+        auto* panel = area->AddComponent<AdPanel>();
+        panel->lift = {zv::Ref<zv::UiRect>(rect)};
+        panel->bannerHeight = 140;
+        area->SetActive(true);
+        Frames(2);
+        EXPECT_EQ(area->ActiveSelf(), adsOn);
+        EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, adsOn ? 240.0f : 100.0f) << "ads " << adsOn;
+        ads->HideBanner(); // the banner area goes with the banner
+        EXPECT_FALSE(area->ActiveSelf());
+        EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, 100.0f);
+        TearDown();
+    }
 }
