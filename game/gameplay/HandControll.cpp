@@ -86,6 +86,7 @@ void HandControll::OnFirstFrame() {
 
     KeepHandOffArm();
     SetArmLook(false);
+    restRotation_ = HandObject()->Rotation();
     setPointEdge();
     zv::Vec3 root = OriginalHandPos ? OriginalHandPos->Position() : GetObject()->Position();
     if (Count() < 2) line->SetPositionCount(2);
@@ -295,6 +296,7 @@ zv::Seq HandControll::BackToOldPos() {
         if (handSc) handSc->SetGrapNor();
     } else {
         StartSequence(OnWin());
+        if (!TouchOnly) StartSequence(HoldPrize());
     }
     for (auto& o : Obj) Outline(o.Get(), 0);
     co_await zv::NextFrame();
@@ -344,6 +346,26 @@ zv::Seq HandControll::WalkFinalStretch(bool grab) {
 void HandControll::CarryTarget(float lift) {
     if (!stealObj || stealObj->Obj().Parent() != HandObject()) return;
     stealObj->Obj().SetLocalPosition({HandObject()->Up() * lift, 0});
+}
+
+zv::Seq HandControll::HoldPrize() {
+    if (!ani || !HandObject()) co_return;
+    // Where the hand came home, measured from the bone, so nothing jumps when the holding starts.
+    const zv::Vec3 offset = HandObject()->Position() - ani->GetBonePos(kHandBone);
+    for (;;) {
+        zv::Object* h = HandObject();
+        if (!ani || !h || !h->ActiveInHierarchy()) co_return;
+        zv::Vec3 p = ani->GetBonePos(kHandBone) + offset;
+        h->SetPosition(p);
+        h->SetRotation(restRotation_);
+        if (handPos) {
+            handPos->SetPosition(p.xy());
+            handPos->SetRotation(restRotation_);
+        }
+        // The prize is the hand's first child (the hover marking may have ended on the way home).
+        if (h->ChildCount() > 0 && h->Child(0)->GetComponent<HandGrap>()) h->Child(0)->SetRotation(0);
+        co_await zv::NextFrame();
+    }
 }
 
 zv::Seq HandControll::OnWin() {

@@ -33,6 +33,7 @@ public:
     static constexpr float kArmOutline = 0.045f, kArmOutlineOver = 0.085f, kArmShade = 0.3f;
     static constexpr zv::Color kArmInk{26 / 255.0f, 8 / 255.0f, 3 / 255.0f, 1};
     static constexpr zv::Color kArmGlow{1, 1, 1, 1};
+    static constexpr const char* kHandBone = "r_arm5"; // the end of the character's right arm
     static constexpr int kRedAt = 100;   // the line warns at this many positions
     static constexpr int kMaxCount = 120; // and collapses past this many
 
@@ -142,6 +143,10 @@ private:
     // ---- grab, retract and end ----
     zv::Seq BackToOldPos();
     zv::Seq OnWin();
+    // After a won walk the hand and its prize go with the character's hand bone (the happy jump),
+    // the prize upright.
+    zv::Seq HoldPrize();
+    float restRotation_ = 0; // the hand's turn at the start, at the character's side
     zv::Seq DoHandBack();
     zv::Seq DelayHideHand();
     // One bend pulled in: the hand end moves to the bend before it, then the bend is dropped.

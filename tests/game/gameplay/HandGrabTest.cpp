@@ -294,6 +294,28 @@ TEST_P(LoseRetract, HandBackWalksTheArmHomeEmptyPlaysItsAnimationIfAnyAndRaisesO
 INSTANTIATE_TEST_SUITE_P(Animations, LoseRetract,
                          ::testing::Values(BackCase{"sad", "sad"}, BackCase{"", "idle"}));
 
+// Home with the prize: the hand and the prize go with the character's hand as it jumps, the prize
+// upright whatever way the walk left it turned.
+TEST_F(Grab, AfterTheWinTheHandFollowsTheCharactersHandAndThePrizeStaysUpright) {
+    ReachCakeWithBends();
+    Object* cakeObj = Live("Cake");
+    Up();
+    Run(600);
+    ASSERT_EQ(wins, 1);
+    ASSERT_EQ(cakeObj->Parent(), HandObj());
+    HandObj()->SetRotation(140); // as a walk may leave it
+    Frames(1);
+    EXPECT_NEAR(cakeObj->Rotation(), 0, 1e-3f);
+    const Vec3 before = HandObj()->Position();
+    Object* character = Live("Character");
+    character->SetPosition(character->Position() + Vec3{0.5f, 1.2f, 0}); // the jump
+    Frames(3);
+    EXPECT_NEAR(HandObj()->Position().x, before.x + 0.5f, 1e-3f);
+    EXPECT_NEAR(HandObj()->Position().y, before.y + 1.2f, 1e-3f);
+    float r = cakeObj->Rotation();
+    EXPECT_NEAR(std::min(r, 360 - r), 0, 1e-3f);
+}
+
 // An obstacle sends the hand back while it only hovers over the target: the target is not the hand's
 // child, so it stays exactly where it was for the whole lose walk.
 TEST_F(Grab, AHoveredTargetStaysPutThroughTheLoseWalk) {
