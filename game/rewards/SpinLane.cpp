@@ -9,9 +9,14 @@ std::string SpinLane::PrizeText(const RewardData& data) {
 
 void SpinLane::SetUp(const RewardData& data) {
     if (rewardText) {
-        if (data.currency == Currency::Skin)
+        if (prizeFontSize_ <= 0) prizeFontSize_ = rewardText->fontSize;
+        if (data.currency == Currency::Skin) {
+            rewardText->SetFontSize(skinFontSize);
             rewardText->SetText(Localization::GetEntry(rewardText.Get(), "/Common/FreeHeroText", "Free Hero").Content);
-        else rewardText->SetText(PrizeText(data));
+        } else {
+            rewardText->SetFontSize(prizeFontSize_);
+            rewardText->SetText(PrizeText(data));
+        }
     }
     if (rewardIcon && !data.icon.empty()) {
         rewardIcon->SetSprite(data.icon);

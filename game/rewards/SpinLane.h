@@ -13,6 +13,8 @@ public:
     zv::Ref<zv::Image> rewardIcon;
     zv::Ref<zv::Image> panelImg;
     std::string panelSprite, selectPanelSprite;
+    // The skin's words are longer than a number: a smaller size, on up to two lines.
+    float skinFontSize = 26;
 
     // "+200" and the currency's inline icon (<sprite=0> coins, 1 hints, 3 gems); a skin reads
     // the localized "Free Hero".
@@ -27,9 +29,11 @@ public:
             .Field("rewardIcon", &SpinLane::rewardIcon)
             .Field("panelImg", &SpinLane::panelImg)
             .Field("panelSprite", &SpinLane::panelSprite)
-            .Field("selectPanelSprite", &SpinLane::selectPanelSprite);
+            .Field("selectPanelSprite", &SpinLane::selectPanelSprite)
+            .Field("skinFontSize", &SpinLane::skinFontSize);
     }
 
 private:
     bool selected_ = false;
+    float prizeFontSize_ = 0; // the label's own size, for numbers
 };
