@@ -38,6 +38,8 @@ public:
 
     void Animate() override;
     void Render() override;
+    // Every cached picture goes; what is still drawn is loaded again as it is drawn.
+    void LowMemory() override;
 
 private:
     struct Item {
