@@ -263,7 +263,6 @@ void World::SetAppPaused(bool paused) {
 
 void World::LowMemory() {
     Assets::UnloadUnused();
-    for (Subsystem* sub : subsystems_) sub->LowMemory();
     for (Scene* s : scenes_->Loaded())
         for (auto& root : s->Roots())
             for (Component* c : root->GetComponentsInChildren<Component>(false))

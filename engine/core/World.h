@@ -32,7 +32,6 @@ public:
     virtual void EndOfFrame() {}
     virtual void ObjectDestroyed(Object*) {}
     virtual void AppPaused(bool /*paused*/) {}
-    virtual void LowMemory() {}                 // the system is short of memory: drop caches
 };
 
 class World {

@@ -235,7 +235,7 @@ TexturePtr TextureCache::Keep(std::unordered_map<std::string, Entry>& map, const
 }
 
 void TextureCache::Evict(size_t keepBytes, uint64_t minAge) {
-    if (bytes <= keepBytes) return;
+    if (keepBytes > 0 && bytes <= keepBytes) return; // 0: every unheld entry old enough goes
     struct Candidate {
         uint64_t lastUse;
         std::unordered_map<std::string, Entry>* map;
@@ -248,7 +248,7 @@ void TextureCache::Evict(size_t keepBytes, uint64_t minAge) {
     std::sort(unheld.begin(), unheld.end(),
               [](const Candidate& a, const Candidate& b) { return a.lastUse < b.lastUse; });
     for (const Candidate& c : unheld) {
-        if (bytes <= keepBytes) break;
+        if (keepBytes > 0 && bytes <= keepBytes) break;
         auto it = c.map->find(c.key);
         bytes -= it->second.bytes;
         c.map->erase(it);
@@ -259,6 +259,12 @@ void TextureCache::NextFrame() {
     ++frame;
     // A sweep every half second is plenty; a frame between sweeps costs nothing.
     if (frame % 30 == 0) Evict(0, kIdleFrames);
+}
+
+size_t TextureCache::DropUnused() {
+    size_t before = textures.size() + silhouettes.size();
+    Evict(0, 0);
+    return before - textures.size() - silhouettes.size();
 }
 
 void TextureCache::Clear() {

@@ -40,7 +40,9 @@ public:
     // The picture's shape in white with its alpha, for tinted outlines; null for textures that
     // did not come from a file.
     TexturePtr Silhouette(const TexturePtr& texture);
-    void Clear(); // everything, as on the system's low-memory warning
+    void Clear(); // everything
+    // Drops the textures only the cache still holds (the low-memory warning); what is drawn stays.
+    size_t DropUnused();
     size_t Size() const { return textures.size(); }
     // Pixels held by the cache's entries (4 bytes a pixel).
     size_t Bytes() const { return bytes; }

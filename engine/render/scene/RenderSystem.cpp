@@ -45,12 +45,6 @@ void RenderSystem::Animate() {
         if (r->IsActiveAndEnabled()) world_.Guard(r, "Advance", [&] { r->Advance(); });
 }
 
-void RenderSystem::LowMemory() {
-    Log::Info("render: low memory, the texture cache lets go of " + std::to_string(device_.Textures().Bytes() >> 20) +
-              " MB");
-    device_.Textures().Clear();
-}
-
 void RenderSystem::Render() {
     bool capture = !capturePath_.empty();
     if (!drawEveryFrame_ && !capture) return;

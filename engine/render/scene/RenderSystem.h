@@ -38,8 +38,6 @@ public:
 
     void Animate() override;
     void Render() override;
-    // Every cached picture goes; what is still drawn is loaded again as it is drawn.
-    void LowMemory() override;
 
 private:
     struct Item {

@@ -1,5 +1,5 @@
 // The texture cache lets go of pictures nobody draws: a level's sprites after the level is gone,
-// the least recently used past the budget, everything on the low-memory warning.
+// the least recently used past the budget, what nothing holds on the low-memory warning.
 #include "tests/engine/render/scene/SceneKit.h"
 
 namespace zv::test {
@@ -31,9 +31,14 @@ TEST_F(TextureEviction, AnUnloadedLevelsSpritesLeaveTheCacheAndDrawnOnesStay) {
     EXPECT_LT(device->Textures().Bytes(), both);
     EXPECT_EQ(At({-0.5f, 0}), ToPixel(Color::White())) << "the sprite still shown keeps its picture";
 
-    // The low-memory warning empties the cache; a sprite still shown keeps drawing.
-    world->LowMemory();
-    EXPECT_EQ(device->Textures().Size(), 0u);
+    // The low-memory warning drops what nothing holds; a sprite still shown keeps drawing.
+    AddSprite("Spare", {0, 1, 0}, Color::White(), "halves.svg");
+    Draw(1);
+    world->Destroy(world->FindObject("Spare"));
+    world->RunFrames(1);
+    EXPECT_EQ(device->Textures().DropUnused(), 1u);
+    EXPECT_EQ(device->Textures().Size(), 1u);
+    device->Textures().Clear();
     EXPECT_EQ(device->Textures().Bytes(), 0u);
     Draw(1);
     EXPECT_EQ(At({-0.5f, 0}), ToPixel(Color::White()));
