@@ -8,6 +8,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
 namespace zv {
 namespace {
 
@@ -92,9 +96,44 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     return d;
 }
 
+namespace {
+std::atomic<float> wantedRenderScale{1.0f};
+}
+
+void RenderDevice::SetRenderScale(float scale) {
+    if (!std::isfinite(scale)) scale = 1.0f;
+    wantedRenderScale = std::clamp(scale, 0.25f, 1.0f);
+}
+
+float RenderDevice::RenderScale() { return wantedRenderScale; }
+
+// Remakes the window's canvas when the wanted scale changed. Called between frames only.
+void RenderDevice::ApplyRenderScale() {
+    float want = wantedRenderScale;
+    if (!window || want == frameScale) return;
+    int w = std::max(1, int(std::lround(logicalW * want)));
+    int h = std::max(1, int(std::lround(logicalH * want)));
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        Log::Error(std::string("render: cannot make a canvas at render scale ") + std::to_string(want) + ": " +
+                   SDL_GetError());
+        wantedRenderScale = frameScale; // keep what works
+        return;
+    }
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_DestroyTexture(frame);
+    frame = t;
+    frameW = w;
+    frameH = h;
+    frameScale = want;
+    Log::Info("render: drawing at " + std::to_string(w) + "x" + std::to_string(h));
+}
+
 bool RenderDevice::Init(int width, int height) {
     logicalW = width;
     logicalH = height;
+    frameW = width;
+    frameH = height;
     if (TTF_Init() != 0) {
         Log::Error(std::string("render: SDL_ttf did not start: ") + TTF_GetError());
         return false;
@@ -155,10 +194,14 @@ TexturePtr RenderDevice::MakeTexture(SDL_Surface* s, Vec2 size, TextureKind kind
 
 bool RenderDevice::SelectFrame() {
     currentTarget.reset();
-    return SDL_SetRenderTarget(renderer, frame) == 0; // null frame = the headless surface
+    if (SDL_SetRenderTarget(renderer, frame) != 0) return false; // null frame = the headless surface
+    // A target resets the scale; the canvas takes logical pixels at its own fraction.
+    if (window && frameScale != 1.0f) SDL_RenderSetScale(renderer, frameScale, frameScale);
+    return true;
 }
 
 void RenderDevice::BeginFrame(Color clear) {
+    ApplyRenderScale();
     SelectFrame();
     clips.clear();
     ApplyClip();
@@ -188,19 +231,19 @@ Pixel RenderDevice::ReadPixel(int x, int y) {
     if (x < 0 || y < 0 || x >= logicalW || y >= logicalH) return p;
     TexturePtr keep = currentTarget;
     SDL_SetRenderTarget(renderer, frame);
-    SDL_Rect r{x, y, 1, 1};
+    SDL_Rect r{std::min(frameW - 1, int(float(x) * frameW / logicalW)),
+               std::min(frameH - 1, int(float(y) * frameH / logicalH)), 1, 1};
     Uint32 v = 0;
     if (SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, &v, 4) == 0)
         p = {Uint8(v >> 16), Uint8(v >> 8), Uint8(v), Uint8(v >> 24)};
     else
         Log::Error(std::string("render: cannot read pixels: ") + SDL_GetError());
-    SDL_SetRenderTarget(renderer, keep ? keep->Handle() : frame);
-    ApplyClip();
+    RestoreTarget(keep);
     return p;
 }
 
 bool RenderDevice::SavePng(const std::string& path) {
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, logicalW, logicalH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, frameW, frameH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) {
         Log::Error(std::string("capture: no memory for the picture: ") + SDL_GetError());
         return false;
@@ -208,8 +251,7 @@ bool RenderDevice::SavePng(const std::string& path) {
     TexturePtr keep = currentTarget;
     SDL_SetRenderTarget(renderer, frame);
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    SDL_SetRenderTarget(renderer, keep ? keep->Handle() : frame);
-    ApplyClip();
+    RestoreTarget(keep);
     if (!ok) Log::Error(std::string("capture: cannot read the frame: ") + SDL_GetError());
     if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
         Log::Error("capture: cannot write " + path + ": " + IMG_GetError());
@@ -373,6 +415,16 @@ void RenderDevice::PopClip() {
         return;
     }
     clips.pop_back();
+    ApplyClip();
+}
+
+void RenderDevice::RestoreTarget(const TexturePtr& keep) {
+    if (keep) {
+        SDL_SetRenderTarget(renderer, keep->Handle());
+        currentTarget = keep;
+    } else {
+        SelectFrame();
+    }
     ApplyClip();
 }
 

@@ -48,11 +48,19 @@ public:
 
     bool IsHeadless() const { return window == nullptr; }
     Vec2 LogicalSize() const { return {float(logicalW), float(logicalH)}; }
+    // The window's canvas in pixels: the logical size times the render scale. Headless runs keep
+    // the logical size, so captures never change with the player's quality setting.
+    Vec2 FramePixelSize() const { return {float(frameW), float(frameH)}; }
+    // Low quality on a slow phone: the window draws into a canvas of this fraction of the logical
+    // size and shows it stretched. Draw calls stay in logical pixels. Takes effect at the next frame.
+    static void SetRenderScale(float scale);
+    static float RenderScale();
 
     // --- frame ---------------------------------------------------------------------------
     void BeginFrame(Color clear);
     void EndFrame(); // shows the frame in the window; nothing more is needed headless
-    // The last drawn frame at logical size; false (logged) when the file cannot be written.
+    // The last drawn frame at the canvas's pixel size (the logical size unless the window draws at
+    // a lower render scale); false (logged) when the file cannot be written.
     bool SavePng(const std::string& path);
     Pixel ReadPixel(int x, int y);
     // Window pixels (SDL_GetMouseState, or a touch's normalised position times the window
@@ -114,6 +122,8 @@ private:
     TexturePtr MakeTexture(SDL_Surface* surface, Vec2 size, TextureKind kind, const std::string& source);
     TexturePtr Track(TexturePtr t);
     bool SelectFrame();
+    void ApplyRenderScale();
+    void RestoreTarget(const TexturePtr& keep);
     void ApplyClip();
     std::span<const Vec2> SpriteSizes(std::span<const TexturePtr> sprites);
 
@@ -122,6 +132,8 @@ private:
     SDL_Surface* surface = nullptr;      // headless canvas
     SDL_Texture* frame = nullptr;        // windowed canvas
     int logicalW = 0, logicalH = 0;
+    int frameW = 0, frameH = 0;
+    float frameScale = 1.0f;
     bool ttfStarted = false;
     bool videoStarted = false;
 
