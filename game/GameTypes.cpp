@@ -10,6 +10,7 @@
 #include "game/localization/LocalizationTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/services/RemoteTypes.h"
 
 void RegisterAllTypes() {
     // Engine modules first: game types may name them as bases.
@@ -23,4 +24,5 @@ void RegisterAllTypes() {
     RegisterScreenTypes();
     RegisterAudioGameTypes();
     RegisterLocalizationTypes();
+    RegisterRemoteTypes();
 }

@@ -1,0 +1,79 @@
+#include "game/services/RemoteSettings.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// The authority of an http(s) URL ("host:port" part); empty when there is none.
+bool Authority(const std::string& url, std::string& scheme, std::string& host, std::string& why) {
+    size_t sep = url.find("://");
+    if (sep == std::string::npos) {
+        why = "not an absolute URL";
+        return false;
+    }
+    scheme = Lower(url.substr(0, sep));
+    std::string rest = url.substr(sep + 3);
+    std::string authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (authority.find('@') != std::string::npos) {
+        why = "a user name or password in the URL";
+        return false;
+    }
+    for (char c : url)
+        if ((unsigned char)c <= 0x20 || c == 0x7f || c == '\\') {
+            why = "a space, control character or backslash in the URL";
+            return false;
+        }
+    if (!authority.empty() && authority[0] == '[') {
+        size_t close = authority.find(']');
+        host = close == std::string::npos ? "" : authority.substr(1, close - 1);
+    } else {
+        host = Lower(authority.substr(0, authority.find(':')));
+    }
+    if (host.empty()) {
+        why = "no host";
+        return false;
+    }
+    return true;
+}
+
+bool Loopback(const std::string& host) {
+    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+} // namespace
+
+RemoteSettings& RemoteSettings::Current() {
+    static RemoteSettings settings;
+    return settings;
+}
+
+bool RemoteSettings::CheckUrl(const std::string& url, std::string& why) {
+    std::string scheme, host;
+    if (!Authority(url, scheme, host, why)) return false;
+    if (scheme == "https") return true;
+    if (scheme == "http" && Loopback(host)) return true;
+    why = scheme == "http" ? "plain http to " + host + " (only https, or http to loopback)" : "scheme " + scheme;
+    return false;
+}
+
+bool RemoteSettings::CheckShareLink(const std::string& url, std::string& why) {
+    std::string scheme, host;
+    if (!Authority(url, scheme, host, why)) return false;
+    if (scheme != "https") {
+        why = "not https";
+        return false;
+    }
+    for (const char* domain : {"example", "example.com", "example.org", "example.net"}) {
+        std::string d = domain;
+        if (host == d || (host.size() > d.size() && host.compare(host.size() - d.size() - 1, d.size() + 1, "." + d) == 0))
+            return true;
+    }
+    why = "host " + host + " is not on the reserved example domain";
+    return false;
+}

@@ -1,0 +1,11 @@
+#include "game/services/RemoteTypes.h"
+
+#include "engine/core/Registry.h"
+#include "game/services/FireBaseManager.h"
+#include "game/services/LocalNotificationManager.h"
+
+void RegisterRemoteTypes() {
+    auto& r = zv::Registry::Get();
+    r.Add<FireBaseManager>("FireBaseManager");
+    r.Add<LocalNotificationManager>("LocalNotificationManager");
+}
