@@ -48,9 +48,11 @@ std::vector<std::string>& FireBaseManager::Buffered() {
 
 zv::AnalyticsQueue* FireBaseManager::Queue() { return QueueSlot().get(); }
 
-void FireBaseManager::CloseQueue() {
+void FireBaseManager::ResetService() {
     QueueSlot().reset();
     CollectionOn() = false;
+    Buffered().clear();
+    WaitingEvents().clear();
 }
 
 bool FireBaseManager::IsValidEventName(const std::string& name) {

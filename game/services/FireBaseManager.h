@@ -63,8 +63,9 @@ public:
 
     // The queue events go to, when analytics are on and it opened (the readiness check).
     static zv::AnalyticsQueue* Queue();
-    // Closes the queue (tests; the next readiness check opens it again).
-    static void CloseQueue();
+    // Closes the queue and forgets events still waiting (tests; the next readiness check opens
+    // the queue again).
+    static void ResetService();
 
 private:
     static inline zv::Ref<FireBaseManager> instance_;

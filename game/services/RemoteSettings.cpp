@@ -42,8 +42,16 @@ bool Authority(const std::string& url, std::string& scheme, std::string& host, s
     return true;
 }
 
+// "localhost", ::1 or a dotted 127.x.y.z: a name that merely starts with "127." is not loopback.
 bool Loopback(const std::string& host) {
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+    if (host == "localhost" || host == "::1") return true;
+    if (host.rfind("127.", 0) != 0) return false;
+    int parts = 1;
+    for (char c : host) {
+        if (c == '.') ++parts;
+        else if (c < '0' || c > '9') return false;
+    }
+    return parts == 4;
 }
 
 } // namespace
