@@ -1,5 +1,6 @@
 #include "engine/core/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -19,6 +20,21 @@ std::string ToText(double v) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
+}
+
+std::string ToTextCut(float v, int decimals) {
+    if (std::isnan(v) || std::isinf(v)) return ToText(v);
+    char buf[128];
+    // Shortest text that reads back as the same float, never in exponent form.
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    std::string s(buf, r.ptr);
+    size_t dot = s.find('.');
+    if (dot == std::string::npos) return s == "-0" ? "0" : s;
+    s.resize(std::min(s.size(), dot + 1 + size_t(std::max(decimals, 0))));
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    if (s == "-0" || s.empty()) return "0";
+    return s;
 }
 
 std::string Pad(long long v, int digits) {

@@ -23,6 +23,12 @@ std::string ToText(I v) {
     return std::to_string(v);
 }
 
+// A float cut (not rounded) to at most `decimals` places of its shortest decimal text, trailing
+// zeros dropped: 85.379f gives "85.37", 85.07f "85.07" (its binary value is 85.0699...), 85.3f
+// "85.3", 85.0f "85". Cutting the decimal text rather than value * 100 keeps the digits a player
+// would read.
+std::string ToTextCut(float v, int decimals);
+
 // Zero-padded integer ("00" pattern): Pad(7, 2) == "07"; negative numbers keep their sign.
 std::string Pad(long long v, int digits);
 

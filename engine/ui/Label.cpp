@@ -11,6 +11,7 @@ TextStyle Label::Style() const {
     s.vAlign = vAlign;
     s.wrap = wrap;
     s.lineSpacing = lineSpacing;
+    s.bold = bold;
     return s;
 }
 

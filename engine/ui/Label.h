@@ -29,6 +29,8 @@ public:
     VAlign vAlign = VAlign::Middle;
     bool richText = true;
     bool wrap = true;
+    // The whole text in its font's bold face, whatever text a localizer writes into it.
+    bool bold = false;
     float lineSpacing = 1;
     std::vector<std::string> sprites; // pictures for <sprite=N>, asset paths
 
@@ -49,6 +51,7 @@ public:
             .Field("vAlign", &Label::vAlign)
             .Field("richText", &Label::richText)
             .Field("wrap", &Label::wrap)
+            .Field("bold", &Label::bold)
             .Field("lineSpacing", &Label::lineSpacing)
             .Field("sprites", &Label::sprites)
             .Method("SetText", &Label::SetText)

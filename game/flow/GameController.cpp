@@ -13,6 +13,7 @@
 #include "game/progress/CoinManager.h"
 #include "game/progress/HeartManager.h"
 #include "game/progress/PrefKeys.h"
+#include "game/screens/FinishChallengePanel.h"
 #include "game/screens/FinishEndlessPanel.h"
 #include "game/screens/GameUI.h"
 #include "game/screens/Home.h"
@@ -20,6 +21,7 @@
 #include "game/screens/RatePanel.h"
 #include "game/screens/SelectLevelPanel.h"
 #include "game/services/FireBaseManager.h"
+#include "game/services/MasterAdsController.h"
 #include "game/services/MasterControl.h"
 
 #include <algorithm>
@@ -69,6 +71,8 @@ void GameController::SetUp(int level, GameMode mode, bool /*isFromMenu*/, bool /
         return;
     }
     if (auto* sound = SoundManager::Instance()) sound->PlayMusic(SFX::theme, 0.5f);
+    // Every set-up counts toward the next interstitial, retries included.
+    if (auto* ads = MasterAdsController::Instance()) ads->countGame += 1;
     FireBaseManager::LogEvent("LEVEL_" + std::to_string(int(mode)) + "_" + Lv(level));
     // Every attempt starts on a fresh physics step, so recorded touches replay it exactly, and
     // scripted touches count from the start of the level (unless the script counts from the run's).
@@ -80,6 +84,7 @@ void GameController::SetUp(int level, GameMode mode, bool /*isFromMenu*/, bool /
 bool GameController::PrepareLevel(int level, GameMode mode) {
     Clear();
     isLevelDone = false;
+    isFirstWin = false;
     outcome = Outcome::None;
     currentLevel = level;
     currentEarnedCoin = 0;
@@ -164,6 +169,7 @@ void GameController::FinishLevel() {
             currentEarnedCoin = 2;
         }
     } else {
+        isFirstWin = true;
         PrefInfo::SetTotalUnlockedLevel(PrefInfo::GetTotalUnlockedLevel(mode) + 1, mode);
         PrefInfo::SetTotalStar(currentStar, mode);
         currentEarnedCoin = currentStar * 10;
@@ -271,6 +277,7 @@ void GameController::NextLevel() {
         MyDebug::LogError("GameController.NextLevel: no LevelManager");
         return;
     }
+    if (currentMode != GameMode::Mode0 && NextChallengeLevelBlocked()) return;
     if (currentLevel < levelManager->GetTotalLevel(currentMode)) {
         if (currentMode == GameMode::Mode0 && currentLevel == PrefKeys::LevelShowRate.Get() && PrefKeys::Rate.Get() == 0) {
             StartSequence(DoShowRate());
@@ -285,6 +292,30 @@ void GameController::NextLevel() {
     if (auto* panel = FinishEndlessPanel::Instance()) panel->SetUp(text);
     else MyDebug::LogError("GameController.NextLevel: no FinishEndlessPanel in the scene");
     Close();
+}
+
+bool GameController::NextChallengeLevelBlocked() {
+    // Past the mode's last level: the mode is done.
+    if (currentLevel >= levelManager->GetTotalLevel(currentMode)) {
+        if (auto* panel = FinishChallengePanel::Instance()) {
+            Clear();
+            panel->SetUp(currentMode);
+        } else {
+            MyDebug::LogError("GameController.NextLevel: no FinishChallengePanel in the scene");
+            Close();
+        }
+        return true;
+    }
+    // Mode0 progress has not opened the next one yet: home, with a word on how to open more.
+    Controller* c = Controller::Instance();
+    if (c && currentLevel >= c->GetMaxLevel(currentMode)) {
+        Close();
+        if (auto* message = MessagePanel::Instance())
+            message->SetUp(Localization::GetEntry(nullptr, "/FinishMode/KeepPlayingText", "").Content,
+                           Localization::GetEntry(nullptr, "/Common/MessageText", "").Content, false);
+        return true;
+    }
+    return false;
 }
 
 zv::Seq GameController::DoShowRate() {

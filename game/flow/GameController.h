@@ -34,6 +34,9 @@ public:
     std::vector<int> targetStarList;
     float timeHousePaint = 0;
     bool isRetry = false;
+    // The attempt's win was the level's first finish (the win screen opens the new-mode panel
+    // after the first win of a level that first opens a challenge mode).
+    bool isFirstWin = false;
     // How the attempt being played ended so far, and when it was set up (game time): the solver
     // bot and tests read them.
     enum class Outcome { None, Won, Lost };
@@ -102,4 +105,6 @@ private:
     LevelMap* SelectedMap() const;
     // Unlocks the next level and keeps its completion digit.
     void UnlockNext(int level);
+    // In a challenge mode: true when NextLevel has already gone to the mode's end panel or home.
+    bool NextChallengeLevelBlocked();
 };

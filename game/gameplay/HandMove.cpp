@@ -1,9 +1,24 @@
 #include "game/gameplay/HandMove.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "game/flow/MyDebug.h"
 
 #include <algorithm>
+
+// A demonstration is drawn under the real arm (the Hand layer's order 0) and the real hand (order 1),
+// whatever its level file says: while the player drags, the real arm must read on top.
+void HandMove::KeepUnderTheArm() {
+    for (int i = 0; i < int(line.size()); ++i)
+        if (zv::SpriteRenderer* s = Segment(i)) {
+            s->sortingLayer = zv::SortingLayer::Hand;
+            s->sortingOrder = kSegmentOrder;
+        }
+    if (auto* finger = GetComponent<zv::SpriteRenderer>()) {
+        finger->sortingLayer = zv::SortingLayer::Hand;
+        finger->sortingOrder = kFingerOrder;
+    }
+}
 
 void HandMove::OnFirstFrame() {
     t = zv::Ref<zv::Object>(GetObject());
@@ -14,14 +29,18 @@ void HandMove::OnFirstFrame() {
         return;
     }
     ready_ = true;
+    KeepUnderTheArm();
     t->SetLocalPosition(Local(0));
     t->SetUp((Local(0) - Local(1)).xy());
     t->SetLocalScale({0, 0, 0});
+    alpha_.assign(line.size(), 1.0f);
     for (int i = 0; i < int(line.size()); ++i)
         if (zv::SpriteRenderer* s = Segment(i)) {
             s->Obj().SetPosition(point[size_t(std::min(i, int(point.size()) - 1))]->Position());
             s->size = {0, kSegmentWidth};
+            alpha_[size_t(i)] = s->color.a;
         }
+    if (auto* finger = GetComponent<zv::SpriteRenderer>()) fingerAlpha_ = finger->color.a;
 }
 
 bool HandMove::Near(int i) const {
@@ -33,11 +52,27 @@ zv::SpriteRenderer* HandMove::Segment(int i) const {
 }
 
 void HandMove::SetSegmentAlpha(int i, float a) {
-    if (zv::SpriteRenderer* s = Segment(i)) s->color.a = a;
+    if (i >= 0 && i < int(alpha_.size())) alpha_[size_t(i)] = a;
+}
+
+float HandMove::SegmentAlpha(int i) const { return i >= 0 && i < int(alpha_.size()) ? alpha_[size_t(i)] : 0; }
+
+void HandMove::Show() {
+    for (int i = 0; i < int(line.size()); ++i)
+        if (zv::SpriteRenderer* s = Segment(i)) s->color.a = SegmentAlpha(i) * faint_;
+    if (auto* finger = GetComponent<zv::SpriteRenderer>()) finger->color.a = fingerAlpha_ * faint_;
 }
 
 void HandMove::OnFrame() {
     if (!ready_) return;
+    float target = zv::Input::TouchCount() > 0 ? kFaint : 1.0f;
+    float rate = (1 - kFaint) / kFadeTime * zv::Time::DeltaTime();
+    faint_ = faint_ < target ? std::min(target, faint_ + rate) : std::max(target, faint_ - rate);
+    Step();
+    if (ready_) Show();
+}
+
+void HandMove::Step() {
     if (!std::all_of(point.begin(), point.end(), [](const zv::Ref<zv::Object>& p) { return bool(p); })) {
         MyDebug::LogWarning("HandMove: a path point is gone; the demonstration stops", GetObject());
         ready_ = false;
@@ -73,11 +108,12 @@ void HandMove::OnFrame() {
         return;
     }
     t->SetLocalScale(zv::Vec3::Lerp(t->LocalScale(), zv::Vec3{}, 0.08f));
-    for (int i = 0; i < int(line.size()); ++i)
-        if (zv::SpriteRenderer* s = Segment(i)) s->color.a = zv::Lerp(s->color.a, 0, 0.08f);
-    zv::SpriteRenderer* first = Segment(0);
-    if (!first || first->color.a < 0.02f) {
-        if (zv::SpriteRenderer* s = Segment(currentP - 1)) s->size = {0, kSegmentWidth};
+    for (int i = 0; i < int(line.size()); ++i) SetSegmentAlpha(i, zv::Lerp(SegmentAlpha(i), 0, 0.08f));
+    if (!Segment(0) || SegmentAlpha(0) < 0.02f) {
+        // Every segment starts again from nothing: one left at its length would hang in the air
+        // ahead of the hand when the next round shows them.
+        for (int i = 0; i < int(line.size()); ++i)
+            if (zv::SpriteRenderer* s = Segment(i)) s->size = {0, kSegmentWidth};
         t->SetLocalPosition(Local(0));
         t->SetLocalScale({0, 0, 0});
         currentP = 1;

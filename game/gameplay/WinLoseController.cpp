@@ -15,6 +15,14 @@ LevelMap* CurrentMap(const zv::Object* from) {
     return map;
 }
 
+// The tutorial's demonstration has nothing more to show once the level is decided; left running it
+// would loop on behind the close-up and the result screen.
+void EndTutorial() {
+    GameController* gc = GameController::Instance();
+    LevelMap* map = gc && gc->levelManager ? gc->levelManager->selectedLevelMap.Get() : nullptr;
+    if (map) map->TurnOffTut();
+}
+
 void StopLoops() {
     if (SoundManager* sound = SoundManager::Instance()) sound->ResetLoop();
 }
@@ -22,6 +30,7 @@ void StopLoops() {
 } // namespace
 
 void WinLoseController::OnWin() {
+    EndTutorial();
     preWinACtion.Invoke();
     if (EndCam* end = EndCam::instance()) end->ZoomIn(GetObject(), ZoomCamScale, winIMG);
     else MyDebug::LogWarning("WinLoseController: no EndCam in the scene; the win has no close-up", GetObject());
@@ -29,6 +38,7 @@ void WinLoseController::OnWin() {
 }
 
 void WinLoseController::OnLose() {
+    EndTutorial();
     if (EndCam* end = EndCam::instance()) end->ZoomIn2(GetObject(), ZoomCamScale, loseIMG);
     else MyDebug::LogWarning("WinLoseController: no EndCam in the scene; the loss has no close-up", GetObject());
     StartSequence(DoLose());

@@ -36,6 +36,9 @@ void HeartIcon::OnFirstFrame() {
     // Tied to this widget's life: a widget gone with its scene is never called.
     HeartManager::onUpdate.AddTied([this](int n) { OnUpdate(n); }, LifeToken());
     HeartManager::onUpdateTime.AddTied([this](zv::TimeSpan s) { OnUpdateTime(s); }, LifeToken());
+    // The stock may have settled its start-up before this widget listened.
+    OnUpdate(Hearts());
+    OnUpdateTime(Left());
 }
 
 void HeartIcon::ShowUnlimited() {

@@ -149,7 +149,6 @@ void HeartManager::StartUp() {
     }
     if (currentHeart < MAX_HEART) {
         span = (lastTime + Periods(double(k + 1))) - now;
-        timer = 0;
     } else {
         span = {};
     }
@@ -163,14 +162,14 @@ void HeartManager::OnAppPause(bool /*paused*/) {
 
 void HeartManager::OnFrame() {
     if (!Counting() || currentHeart >= MAX_HEART || PrefInfo::IsUnlimited()) return;
-    if (timer > 0) {
-        timer -= zv::Time::DeltaTime();
-        return;
-    }
+    if (timer > 0) timer -= zv::Time::DeltaTime();
+    if (timer > 0) return;
     span -= zv::TimeSpan(0, 0, 0, 1);
     if (span <= zv::TimeSpan{}) AddHeart(1);
     onUpdateTime.Raise(span);
-    timer = 1;
+    // One second from the tick that was due, not from this frame: frames rarely land on the second,
+    // and starting over each time would slow the countdown by a frame a second.
+    timer = std::max(0.0f, timer + 1);
 }
 
 void HeartManager::AddHeart(int amount) {

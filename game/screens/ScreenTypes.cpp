@@ -1,6 +1,7 @@
 #include "game/screens/ScreenTypes.h"
 
 #include "engine/core/Registry.h"
+#include "game/screens/FinishChallengePanel.h"
 #include "game/screens/BackButtonController.h"
 #include "game/screens/CoinShopPanel.h"
 #include "game/screens/FinishEndlessPanel.h"
@@ -9,6 +10,9 @@
 #include "game/screens/HintPanel.h"
 #include "game/screens/Home.h"
 #include "game/screens/MessagePanel.h"
+#include "game/screens/NewChallengePanel.h"
+#include "game/screens/OverHintPanel.h"
+#include "game/screens/PausePanel.h"
 #include "game/screens/Panel.h"
 #include "game/screens/PanelManager.h"
 #include "game/screens/QuitPanel.h"
@@ -33,6 +37,10 @@ void RegisterScreenTypes() {
     r.Add<QuitPanel>("QuitPanel");
     r.Add<SelectLevelPanel>("SelectLevelPanel");
     r.Add<FinishEndlessPanel>("FinishEndlessPanel");
+    r.Add<OverHintPanel>("OverHintPanel");
+    r.Add<PausePanel>("PausePanel");
+    r.Add<NewChallengePanel>("NewChallengePanel");
+    r.Add<FinishChallengePanel>("FinishChallengePanel");
     r.Add<HeartPanel>("HeartPanel");
     r.Add<CoinShopPanel>("CoinShopPanel");
 }

@@ -70,7 +70,7 @@ TEST(EndToEnd, AfterAWinTheNextButtonPlaysTheNextLevel) {
     std::string script = dir + "/win-then-next.txt";
     std::ifstream win(std::string(ZAVUZ_SOURCE_DIR) + "/tests/e2e/data/Mode0/Level 1.win.txt");
     std::ofstream out(script);
-    out << win.rdbuf() << "9.0 down 730 1250\n9.1 up 730 1250\n"; // NEXT on the win panel
+    out << win.rdbuf() << "9.0 press Canvas/Panels/ResultPanel/Panel/Lower/Next\n"; // NEXT on the win panel
     out.close();
     auto r = e2e::Run("--headless --mode 0 --level 1 --seconds 14 --script " + e2e::Quote(script) + " --data-dir " +
                       e2e::Quote(dir));

@@ -66,6 +66,13 @@ BACKGROUNDS = ("beach", "city_street", "garden", "jungle", "kitchen", "living_ro
 
 OUTCOME = "Content/Dynamic/Outcome:WinLoseController"
 
+# Obstacles that show another picture once touched (a sleeping dog wakes up).
+WAKES = {"dog": "sprites/props/dog_awake.svg"}
+
+# The way a mover's picture looks as drawn (-1 left, +1 right). A flipping mover mirrors at each
+# turn, so one whose first leg runs against its picture would swim tail first all the way.
+FACING = {"sprites/props/fish.svg": -1, "sprites/props/shark_fin.svg": -1, "sprites/props/snake_slither.svg": 1}
+
 
 def _r(v):
     """Rounds for the file: short, stable numbers (and no -0.0)."""
@@ -308,8 +315,10 @@ class Level:
         else:
             comps.append({"component": "BoxCollider2D", "size": [col[1], col[2]]})
             shape = Shape("obstacle", name, kind, x, y, hw=col[1] * scale / 2, hh=col[2] * scale / 2, angle=angle)
-        comps.append({"component": "BlockObj", "handBack": bool(hand_back), "ctrl": OUTCOME,
-                      "preAction": [_call(path, "EffectSpot", "Play")]})
+        pre = [_call(path, "EffectSpot", "Play")]
+        if kind in WAKES:
+            pre.append(_call(path, "SpriteRenderer", "SetSprite", WAKES[kind]))
+        comps.append({"component": "BlockObj", "handBack": bool(hand_back), "ctrl": OUTCOME, "preAction": pre})
         comps.append({"component": "EffectSpot", "type": 0})
         obj = self._obj(name, x, y, comps, angle=angle, scale=scale)
         obj = {"name": obj.pop("name"), "layer": 10, **obj}
@@ -351,6 +360,8 @@ class Level:
         if rotate:
             mo["rotate"] = True
         self.dynamic.append({"name": name, "components": [mo]})
+        if flip and not rotate:
+            self._face_first_leg(obj, b)
         for s in self.shapes:
             if s.name == obj:
                 if rotate:
@@ -358,6 +369,19 @@ class Level:
                 else:
                     s.sweep = ((float(a[0]), float(a[1])), (float(b[0]), float(b[1])))
         return name
+
+    def _face_first_leg(self, obj, b):
+        o = next((d for d in self.dynamic if d["name"] == obj), None)
+        if o is None:
+            return
+        sprite = next((c.get("sprite") for c in o["components"] if c["component"] == "SpriteRenderer"), None)
+        facing = FACING.get(sprite if isinstance(sprite, str) else None)
+        heading = float(b[0]) - o["position"][0]
+        if not facing or abs(heading) < 1e-6 or (facing > 0) == (heading > 0):
+            return
+        scale = list(o.get("scale", [1, 1, 1]))
+        scale[0] = -scale[0]
+        o["scale"] = scale
 
     def add_decor(self, sprite, x, y, scale=1.0, order=-1, name=None, angle=0.0):
         """Scenery in Static: a picture only, nothing to touch."""

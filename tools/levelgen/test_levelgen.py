@@ -138,6 +138,22 @@ class Checks(unittest.TestCase):
         lv.add_mover("Saw", (-2, 0), (2.5, 0), 2)
         self.assertTrue(any("runs into Crate" in p for p in lv.problems()))
 
+    def test_a_flipping_mover_sets_off_facing_its_first_leg(self):
+        # (picture, start x, first goal x, mirrored at the start)
+        cases = [("fish", 0, 2.6, True), ("fish", 0, -2.6, False),
+                 ("shark", 0, 2.0, True), ("shark", 0, -2.0, False),
+                 ("saw", 0, 2.0, False)]
+        for kind, x, goal, mirrored in cases:
+            with self.subTest(kind=kind, goal=goal):
+                lv = level.Level(0, 99, "ok")
+                if kind == "fish":
+                    name = lv.add_target("fish", x, 4.5)
+                else:
+                    name = lv.add_obstacle(kind, x, 0)
+                lv.add_mover(name, (-goal, 0), (goal, 0), 1.5, flip=kind != "saw")
+                o = next(d for d in lv.dynamic if d["name"] == name)
+                self.assertEqual(o.get("scale", [1, 1, 1])[0] < 0, mirrored)
+
     def test_distance_between_shapes(self):
         box = level.Shape("solid", "a", "crate", 0, 0, hw=1, hh=1)
         cases = [

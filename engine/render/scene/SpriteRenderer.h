@@ -46,6 +46,9 @@ public:
     void SetFlipX(bool f) { flipX = f; }
     void SetFlipY(bool f) { flipY = f; }
     void SetMaterial(const std::string& name) { material = name; }
+    // Another picture (an asset path), for events wired in data: a sleeping dog that wakes.
+    // Keeps the pixels per unit and the pivot: the pictures of one prop share them.
+    void SetSprite(const std::string& path) { sprite.path = path; }
     // The world size it covers before the object's scale: the sprite's, or `size` when sliced.
     Vec2 DrawnSize() const;
 
@@ -65,7 +68,8 @@ public:
             .Field("properties", &SpriteRenderer::properties)
             .Method("SetFlipX", &SpriteRenderer::SetFlipX)
             .Method("SetFlipY", &SpriteRenderer::SetFlipY)
-            .Method("SetMaterial", &SpriteRenderer::SetMaterial);
+            .Method("SetMaterial", &SpriteRenderer::SetMaterial)
+            .Method("SetSprite", &SpriteRenderer::SetSprite);
     }
 
 private:

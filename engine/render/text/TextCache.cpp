@@ -58,8 +58,8 @@ std::string TextCache::Key(std::string_view text, const TextStyle& style, float 
     key += '\x1f';
     key += style.font;
     char buf[96];
-    std::snprintf(buf, sizeof buf, "\x1f%.2f|%02x%02x%02x|%.1f|%d|%.3f", style.size, c.r, c.g, c.b,
-                  style.wrap ? wrapWidth : 0.0f, int(style.hAlign), style.lineSpacing);
+    std::snprintf(buf, sizeof buf, "\x1f%.2f|%02x%02x%02x|%.1f|%d|%.3f|%d", style.size, c.r, c.g, c.b,
+                  style.wrap ? wrapWidth : 0.0f, int(style.hAlign), style.lineSpacing, int(style.bold));
     key += buf;
     for (Vec2 s : spriteSizes) {
         std::snprintf(buf, sizeof buf, "|%.1fx%.1f", s.x, s.y);
@@ -81,7 +81,7 @@ TextCache::Entry& TextCache::Lookup(std::string_view text, const TextStyle& styl
         // Colour alpha is applied when drawing, so a fading label keeps its texture.
         Color base = style.color;
         base.a = 1;
-        std::vector<RichSpan> spans = RichText::Parse(text, base, style.size);
+        std::vector<RichSpan> spans = RichText::Parse(text, base, style.size, style.bold);
         Entry e;
         e.block = TextLayout::Build(fonts, spans, style, style.wrap ? wrapWidth : 0.0f, spriteSizes);
         ++layoutsBuilt;

@@ -17,6 +17,7 @@ struct TextStyle {
     VAlign vAlign = VAlign::Middle;
     bool wrap = false;           // wrap at the box width
     float lineSpacing = 1.0f;
+    bool bold = false;           // the whole text in the font's bold face (markup may add more)
 };
 
 } // namespace zv

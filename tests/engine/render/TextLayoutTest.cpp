@@ -145,6 +145,13 @@ TEST_F(TextLayoutTest, BoldUsesTheBoldFace) {
     ASSERT_TRUE(plain && bold);
     EXPECT_NE(plain->font, bold->font);
     EXPECT_EQ(bold->font, dev->Fonts().Get("DejaVuSans-Bold", 48, false));
+    // A bold style sets the whole text in it, and is laid out apart from the plain one.
+    TextStyle heavy;
+    heavy.bold = true;
+    const TextBlock& all = Layout("plain", heavy);
+    ASSERT_TRUE(Find(all, "plain"));
+    EXPECT_EQ(Find(all, "plain")->font, bold->font);
+    EXPECT_NE(Find(Layout("plain", style), "plain")->font, bold->font);
 }
 
 } // namespace

@@ -129,9 +129,43 @@ TEST_F(HandLevel, TheTutorialDragWaitsGrowsTravelsPulsesFadesAndStartsAgain) {
     EXPECT_EQ(demo->Obj().LocalPosition(), p0);
     EXPECT_EQ(demo->Obj().LocalScale(), Vec3{});
     EXPECT_EQ(demo->delay, 0.5f);
-    EXPECT_EQ(seg(1)->size.x, 0) << "the last segment is cleared";
-    EXPECT_NEAR(seg(0)->size.x, len0, 0.1f) << "the earlier ones keep their length";
+    // Every segment starts from nothing again: one kept at its length would hang in the air ahead of
+    // the hand as soon as the next round shows the segments.
+    EXPECT_EQ(seg(1)->size.x, 0);
+    EXPECT_EQ(seg(0)->size.x, 0);
     EXPECT_LT(seg(0)->color.a, 0.02f);
+}
+
+TEST_F(HandLevel, TheTutorialTurnsFaintWhileAFingerIsDownAndComesBackAfter) {
+    Frames(1);
+    Object* tut = map->GetObject()->Child(1);
+    auto* demo = tut->FindChild("Finger")->GetComponent<HandMove>();
+    auto* finger = demo->GetComponent<SpriteRenderer>();
+    SpriteRenderer* seg = demo->line[0].Get();
+    for (SpriteRenderer* r : {finger, seg}) {
+        EXPECT_EQ(r->sortingLayer, SortingLayer::Hand) << "drawn with the real arm";
+        EXPECT_LT(r->sortingOrder, hc->line->sortingOrder) << "and under it";
+    }
+    Frames(60); // travelling: the segment behind the hand is fully shown
+    ASSERT_EQ(demo->currentP, 1);
+    EXPECT_FLOAT_EQ(seg->color.a, 1);
+    EXPECT_FLOAT_EQ(finger->color.a, 1);
+    ClearCrate();
+    Grab();
+    for (int i = 0; i < 15; ++i) MoveFinger(HandLevel::finger + Vec2{0.02f, 0.05f});
+    EXPECT_NEAR(seg->color.a, HandMove::kFaint, 1e-4f) << "faint within a fifth of a second";
+    EXPECT_NEAR(finger->color.a, HandMove::kFaint, 1e-4f);
+    Up();
+    Frames(15);
+    EXPECT_FLOAT_EQ(finger->color.a, 1);
+}
+
+TEST_F(HandLevel, TheTutorialEndsWithTheOutcome) {
+    Frames(1);
+    Object* tut = map->GetObject()->Child(1);
+    ASSERT_TRUE(tut->ActiveSelf());
+    Find<WinLoseController>("Outcome")->OnLose();
+    EXPECT_FALSE(tut->ActiveSelf()) << "not looping on behind the close-up and the result screen";
 }
 
 TEST_F(HandLevel, AHandLevelWithoutTheHandsBodySaysSoAndIgnoresTouches) {

@@ -68,6 +68,7 @@ struct ScreenWorld : ::testing::Test {
 
     void SetUp() override {
         MyDebug::allowDebug = true;
+        log.lines.clear(); // a test that runs several cases sets up again
         device = zvtest::PrepareGameTest();
         zv::Assets::UnloadUnused();
         clock = std::make_shared<zv::SettableDeviceClock>(zv::DateTime(2026, 6, 1, 12, 0, 0));

@@ -1,0 +1,27 @@
+#pragma once
+// The ways out that several screens share, so the pause, result and end panels leave a level
+// the same way.
+#include "engine/core/Object.h"
+#include "game/progress/GameTypesEnums.h"
+
+namespace ScreenRoutes {
+
+// Opens the coin shop; `plain` opens it with its bare Show() (the end panels do), else SetUp().
+void OpenCoinShop(bool plain = false);
+// Sets the home screen up and shows it.
+void ShowHome();
+// The level Mode0 resumes at: the player's unlocked count, capped at the mode's level count.
+int NormalModeLevel();
+// The level a challenge mode starts at: its unlocked count, capped at what Mode0 progress allows
+// (GetMaxLevel) and at its level count; 0 when the mode is not open at all.
+int ChallengeLevel(GameMode mode);
+// True when the mode is one of the three challenge modes; otherwise logs who asked and false.
+bool IsChallenge(GameMode mode, const char* who);
+bool UnlockAll();
+// A result screen's frame, pinned at its top, gives up `cut` pixels of its height at the bottom
+// (rows that this level does not show). `base` keeps the frame's full height from the first call.
+void FitFrame(zv::Object* frame, float& base, float cut);
+// True when a life is left to play with; otherwise opens the lives dialog and says false.
+bool OpenLivesIfNone();
+
+} // namespace ScreenRoutes
