@@ -32,6 +32,7 @@
 #include "game/GameTypes.h"
 #include "game/bot/BotDriver.h"
 #include "game/flow/LaunchOptions.h"
+#include "game/services/RemoteSettings.h"
 
 #include <SDL.h>
 
@@ -200,6 +201,8 @@ int App::Run() {
     // Services: the shipped settings with the player's own file over them, and the outbound rule
     // before anything can open a socket.
     ServiceSettings::SetCurrent(ServiceSettings::Load(Assets::FilePath("services/services"), DataFolder::Path("services.json")));
+    // Analytics, remote configuration and sharing read their part of the same settings.
+    RemoteSettings::Current() = RemoteSettings::FromServices(ServiceSettings::Current());
     {
         const ServiceSettings& ss = ServiceSettings::Current();
         Outbound outbound = Outbound::LoopbackOnly;

@@ -5,6 +5,8 @@
 #include "engine/os/DeviceClock.h"
 #include "engine/store/AnalyticsQueue.h"
 #include "game/flow/MyDebug.h"
+#include "game/services/MasterAdsController.h"
+#include "game/services/MasterControl.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/RemoteConfigFetch.h"
 #include "game/services/RemoteSettings.h"
@@ -137,6 +139,8 @@ zv::Seq FireBaseManager::DoLogEvent(uint64_t token, std::string e) {
 void FireBaseManager::OnFirstFrame() {
     if (!instance_) instance_ = zv::Ref<FireBaseManager>(this);
     if (instance_.Get() != this) return;
+    // The values of the last fetch are this run's local values, the lives table among them.
+    RemoteConfig::RestoreLivesTable();
     // What the game asked to send before we were there goes out now, in order.
     std::vector<std::string> early;
     early.swap(Buffered());
@@ -240,7 +244,8 @@ zv::Seq FireBaseManager::DoWaitForFetchDone() {
     while (!check) co_await zv::NextFrame();
     if (result != Success) co_return;
     RemoteConfig::Apply(fetched_, [] {
-        // The ad scheduler picks the new schedule up when it is there.
+        if (MasterControl* hub = MasterControl::Instance())
+            if (hub->adsController) hub->adsController->LoadRule();
     });
 }
 
@@ -262,7 +267,8 @@ void FireBaseManager::UploadToCollector() {
     if (zv::Time::UnscaledSinceStart() < nextUpload_) return;
     std::vector<zv::AnalyticsQueue::Row> rows = q->Pending(s.collectorBatch);
     if (rows.empty()) {
-        nextUpload_ = zv::Time::UnscaledSinceStart() + s.collectorInterval;
+        // Nothing to hand on: look again in a second.
+        nextUpload_ = zv::Time::UnscaledSinceStart() + 1.0;
         return;
     }
     std::string body;

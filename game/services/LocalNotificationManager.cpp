@@ -64,14 +64,19 @@ void LocalNotificationManager::OnAppPause(bool paused) {
 }
 
 void LocalNotificationManager::Init() {
-    for (size_t i = 0; i < notiTexts.size(); ++i)
-        notiTexts[i] = Localization::GetEntry(static_cast<ILocalizedTextTarget*>(nullptr), "/Common/Noti" + std::to_string(i),
-                                              notiTexts[i])
-                           .Content;
+    for (size_t i = 0; i < notiTexts.size(); ++i) {
+        std::string text = Localization::GetEntry(static_cast<ILocalizedTextTarget*>(nullptr),
+                                                  "/Common/Noti" + std::to_string(i), notiTexts[i])
+                               .Content;
+        // Without the localization service the entry comes back empty: the text stays as it is.
+        if (!text.empty()) notiTexts[i] = text;
+    }
 }
 
 void LocalNotificationManager::SetNotification() {
     MyDebug::Log("SET NOTIFICATION ");
+    // The texts in the player's language of the moment.
+    Init();
     // Eight delays, so eight reminders at most, whatever the editor holds.
     const int n = int(std::min<size_t>(notiTexts.size(), std::size(kDelays)));
     if (n == 0) {

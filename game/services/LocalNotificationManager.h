@@ -7,6 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/os/DateTime.h"
+#include "game/services/MasterAdsController.h"
 
 #include <functional>
 #include <string>
@@ -28,8 +29,9 @@ public:
     int notificationType = 0;
     std::string _lastChannelId;
     std::string _lastGroupId;
-    // An ad is on screen (set by the ad scheduler): leaving the app then schedules nothing.
-    static inline bool isAd = false;
+    // An ad is on its way or on screen (the ad scheduler's flag): leaving the app then schedules
+    // nothing.
+    static inline bool& isAd = MasterAdsController::isAd;
     // The operating system's description; the decoration marks stay off on the old versions it
     // names. Tests put their own in.
     static inline std::function<std::string()> osDescription;

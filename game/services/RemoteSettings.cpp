@@ -1,5 +1,9 @@
 #include "game/services/RemoteSettings.h"
 
+#include "engine/net/NetPolicy.h"
+#include "engine/net/ServiceSettings.h"
+#include "game/flow/MyDebug.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -42,18 +46,6 @@ bool Authority(const std::string& url, std::string& scheme, std::string& host, s
     return true;
 }
 
-// "localhost", ::1 or a dotted 127.x.y.z: a name that merely starts with "127." is not loopback.
-bool Loopback(const std::string& host) {
-    if (host == "localhost" || host == "::1") return true;
-    if (host.rfind("127.", 0) != 0) return false;
-    int parts = 1;
-    for (char c : host) {
-        if (c == '.') ++parts;
-        else if (c < '0' || c > '9') return false;
-    }
-    return parts == 4;
-}
-
 } // namespace
 
 RemoteSettings& RemoteSettings::Current() {
@@ -65,7 +57,7 @@ bool RemoteSettings::CheckUrl(const std::string& url, std::string& why) {
     std::string scheme, host;
     if (!Authority(url, scheme, host, why)) return false;
     if (scheme == "https") return true;
-    if (scheme == "http" && Loopback(host)) return true;
+    if (scheme == "http" && zv::NetPolicy::IsLoopbackHost(host)) return true;
     why = scheme == "http" ? "plain http to " + host + " (only https, or http to loopback)" : "scheme " + scheme;
     return false;
 }
@@ -84,4 +76,31 @@ bool RemoteSettings::CheckShareLink(const std::string& url, std::string& why) {
     }
     why = "host " + host + " is not on the reserved example domain";
     return false;
+}
+
+RemoteSettings RemoteSettings::FromServices(const zv::ServiceSettings& ss) {
+    RemoteSettings s;
+    s.analyticsEnabled = ss.Bool("analytics.enabled", s.analyticsEnabled);
+    s.collectorBatch = int(ss.Number("analytics.collectorBatch", s.collectorBatch, 1, 1000));
+    s.collectorInterval = ss.Number("analytics.collectorInterval", s.collectorInterval, 1, 86400);
+    s.queueRowLimit = int64_t(ss.Number("analytics.queueRowLimit", double(s.queueRowLimit), 100, 1e7));
+    s.connectTimeout = ss.Number("remoteConfig.connectTimeout", s.connectTimeout, 0.001, 60);
+    s.totalTimeout = ss.Number("remoteConfig.timeout", s.totalTimeout, 0.001, 120);
+    // Every address is checked as the settings load; one that fails is not used at all.
+    auto url = [&](const char* path, std::string& out) {
+        std::string text = ss.String(path, ""), why;
+        if (text.empty()) return;
+        if (CheckUrl(text, why)) out = text;
+        else MyDebug::LogError(std::string("services: ") + path + " \"" + text + "\" refused (" + why + "); not used");
+    };
+    url("analytics.collector", s.collectorUrl);
+    url("remoteConfig.url", s.remoteConfigUrl);
+    std::string link = ss.String("share.link", s.shareLink), why;
+    if (CheckShareLink(link, why)) {
+        s.shareLink = link;
+    } else {
+        MyDebug::LogError("services: share.link \"" + link + "\" refused (" + why + "); sharing is off");
+        s.shareLink.clear();
+    }
+    return s;
 }

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+namespace zv {
+class ServiceSettings;
+}
+
 struct RemoteSettings {
     bool analyticsEnabled = true;
     std::string collectorUrl;        // empty: rows wait for --export-analytics
@@ -19,6 +23,8 @@ struct RemoteSettings {
     static constexpr size_t kBodyLimit = 64 * 1024;
 
     static RemoteSettings& Current();
+    // The fields "analytics", "remoteConfig" and "share" of the services settings.
+    static RemoteSettings FromServices(const zv::ServiceSettings& settings);
     // https://host..., or http:// to a loopback host; no user name or password in it.
     static bool CheckUrl(const std::string& url, std::string& why);
     // An https address on the reserved example domain (example, example.com, .org, .net).
