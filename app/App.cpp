@@ -226,6 +226,7 @@ int App::Run() {
     launch.levelsTo = o.levelsTo;
     launch.adsState = o.adsState;
     launch.bot = o.bot;
+    launch.shareOnStart = o.share;
     launch.writeSolutions = o.writeSolutions;
     launch.scriptFile = o.script;
     launch.scene = o.scene;

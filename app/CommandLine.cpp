@@ -36,6 +36,7 @@ const char* CommandLine::Usage() {
            "  --scene NAME          start on this scene instead of the boot scene\n"
            "  --ads-state S         AdsProduction, AdsTest or UnlockAll (developers)\n"
            "  --notification ID     the game was opened by tapping reminder ID\n"
+           "  --share               press the share control once the home screen is up (developers)\n"
            "  --export-analytics FILE  write the queued analytics events as JSON lines and quit\n";
 }
 
@@ -66,6 +67,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--bot") bot = true;
         else if (a == "--straight") straight = true;
         else if (a == "--list-ui") listUi = true;
+        else if (a == "--share") share = true;
         else if (a == "--script-time") {
             std::string v;
             if (!value(v)) return false;

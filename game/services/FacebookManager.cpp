@@ -1,7 +1,9 @@
 #include "game/services/FacebookManager.h"
 
 #include "engine/os/Clipboard.h"
+#include "game/flow/LaunchOptions.h"
 #include "game/flow/MyDebug.h"
+#include "game/screens/Home.h"
 #include "game/services/FacebookLoginPanel.h"
 #include "game/services/MasterControl.h"
 #include "game/services/RemoteSettings.h"
@@ -39,6 +41,22 @@ void FacebookManager::OnCreated() {
     MyDebug::Log("FacebookManager: initializing");
     initialized_ = true;
     MyDebug::Log("FacebookManager: app activated");
+}
+
+void FacebookManager::OnFirstFrame() {
+    if (!LaunchOptions::Current().shareOnStart || instance_.Get() != this) return;
+    // --share: no screen has the control, so developers press it from the command line. Once the
+    // home screen is up it is pressed, and pressed again after a login it opened, as a player
+    // would after signing in.
+    StartSequence([](FacebookManager* self) -> zv::Seq {
+        co_await zv::Until([] { return Home::Instance() && FacebookLoginPanel::Instance(); });
+        co_await zv::WaitUnscaled(3);
+        bool wasIn = self->loggedIn_;
+        self->ShareLink();
+        if (wasIn) co_return;
+        co_await zv::Until([self] { return self->loggedIn_ || !self->pendingLogin_; });
+        if (self->loggedIn_) self->ShareLink();
+    }(this));
 }
 
 void FacebookManager::OnDestroyed() {

@@ -30,6 +30,7 @@ public:
     bool IsLoggedIn() const { return loggedIn_; }
 
     void OnCreated() override;
+    void OnFirstFrame() override;
     void OnDestroyed() override;
 
     void Login();
