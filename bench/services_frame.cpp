@@ -1,6 +1,7 @@
 // What the services add to a frame: the hub, the ad scheduler and its adapter over the house ad
 // network (a video loaded, a banner up), with an HTTP probe in flight to a loopback server that
-// never answers, against the same world without them.
+// never answers, against the same world without them; with no other components and with 200
+// components that each have a per-frame call.
 #include "engine/ads/HouseAdNetwork.h"
 #include "engine/core/Assets.h"
 #include "engine/core/World.h"
@@ -31,14 +32,14 @@ struct Setup {
     std::unique_ptr<World> world;
     std::shared_ptr<HouseAdNetwork> network;
 
-    explicit Setup(bool services) {
+    Setup(bool services, int busy) {
         MyDebug::allowDebug = false;
         Prefs::Set(PrefsStore::OpenInMemory());
         Assets::SetRoot(std::string(ZAVUZ_SOURCE_DIR) + "/assets");
         RegisterAllTypes();
         if (!Registry::Get().Find("BenchBusy")) Registry::Get().Add<Busy>("BenchBusy");
         world = std::make_unique<World>();
-        for (int i = 0; i < 200; ++i) world->CreateObject("busy")->AddComponent<Busy>();
+        for (int i = 0; i < busy; ++i) world->CreateObject("busy")->AddComponent<Busy>();
         if (!services) return;
         ServiceSettings::SetCurrent(ServiceSettings::FromJson(Json::object()));
         HouseAdSettings s;
@@ -67,14 +68,14 @@ struct Setup {
 };
 
 void BM_FrameWithoutServices(benchmark::State& state) {
-    Setup s(false);
+    Setup s(false, int(state.range(0)));
     for (auto _ : state) s.Frame();
 }
-BENCHMARK(BM_FrameWithoutServices);
+BENCHMARK(BM_FrameWithoutServices)->Arg(0)->Arg(200);
 
 void BM_FrameWithServicesAndAProbe(benchmark::State& state) {
     zvtest::LoopbackServer silent("", true);
-    Setup s(true);
+    Setup s(true, int(state.range(0)));
     auto probe = Network::Http().Get(silent.Url(), 3600);
     for (auto _ : state) {
         s.Frame();
@@ -83,7 +84,7 @@ void BM_FrameWithServicesAndAProbe(benchmark::State& state) {
     state.counters["inFlight"] = double(Network::Http().InFlight());
     Network::Http().Cancel(probe);
 }
-BENCHMARK(BM_FrameWithServicesAndAProbe);
+BENCHMARK(BM_FrameWithServicesAndAProbe)->Arg(0)->Arg(200);
 
 } // namespace
 

@@ -1,16 +1,22 @@
 // The hub's connectivity check against servers on loopback, the no-internet panel, and the
 // adapter's handling of events from other threads and from replaced ads.
 #include "tests/LoopbackServer.h"
+#include "engine/os/AppLookup.h"
 #include "engine/ui/UiRect.h"
+#include "game/services/AdInterPanel.h"
 #include "game/flow/Controller.h"
 #include "game/services/AdPanel.h"
 #include "tests/game/services/ServicesKit.h"
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace svtest;
 
 namespace {
+
+void Unlock(int n) { PrefInfo::SetTotalUnlockedLevel(n, GameMode::Mode0); }
 
 std::vector<std::string> Four(const std::string& url) { return {url, url, url, url}; }
 
@@ -238,4 +244,42 @@ TEST_F(Services, TheBannerAreaLiftsWhatWouldSitUnderTheBannerAndHidesWithoutAds)
         EXPECT_FLOAT_EQ(rect->AnchoredPosition().y, 100.0f);
         TearDown();
     }
+}
+
+TEST_F(Services, TheCrossPromotionShowsAfterSixMinutesThenEveryThreeAndNeverWhenInstalled) {
+    Boot();
+    zv::Object* o = world->CreateObject("AdInterPanel");
+    o->SetActive(false);
+    auto* promo = o->AddComponent<AdInterPanel>();
+    zv::DateTime created = clock->Now();
+    o->SetActive(true);
+    Frames(1);
+    promo->packageId = "com.example.zavuz.promoted";
+    Unlock(50);
+    clock->Set(created.AddMinutes(6)); // exactly six minutes after start: not yet
+    EXPECT_FALSE(promo->SetUp());
+    clock->AdvanceSeconds(1);
+    Unlock(49);
+    EXPECT_FALSE(promo->SetUp()); // below Mode0 level 50
+    Unlock(50);
+    ASSERT_TRUE(promo->SetUp());
+    EXPECT_TRUE(promo->IsOpen());
+    EXPECT_EQ(zv::Time::TimeScale(), 0);
+    EXPECT_EQ(Sent("OFFLINE_AD_SHOW"), 1);
+    ads->countGame = 2;
+    promo->Close();
+    EXPECT_EQ(zv::Time::TimeScale(), 1);
+    EXPECT_EQ(ads->countGame, 0);
+    EXPECT_EQ(PrefKeys::TimeToShowAds.Get().Format(), clock->Now().Format()); // whole seconds, as stored
+    clock->AdvanceSeconds(3 * 60);
+    EXPECT_FALSE(promo->SetUp()); // at most once every three minutes
+    clock->AdvanceSeconds(1);
+    auto dir = std::filesystem::temp_directory_path() / ("zv-promo-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "com.example.zavuz.promoted.desktop") << "[Desktop Entry]\n";
+    zv::AppLookup::Folders().insert(zv::AppLookup::Folders().begin(), dir.string());
+    EXPECT_FALSE(promo->SetUp()); // the promoted app is already there
+    zv::AppLookup::Folders().erase(zv::AppLookup::Folders().begin());
+    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(promo->SetUp());
 }
