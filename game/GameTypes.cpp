@@ -13,6 +13,7 @@
 #include "game/rewards/RewardTypes.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/services/ServiceTypes.h"
+#include "game/services/RemoteTypes.h"
 
 void RegisterAllTypes() {
     // Engine modules first: game types may name them as bases.
@@ -29,4 +30,5 @@ void RegisterAllTypes() {
     RegisterAudioGameTypes();
     RegisterLocalizationTypes();
     RegisterServiceTypes();
+    RegisterRemoteTypes();
 }
