@@ -46,7 +46,7 @@ TEST(LuckyWheel, AFreeSpinPaysIntoTheRecordAndASecondSpinThatDayNeedsAVideo) {
     std::string script = std::string("4 press ") + kWheel + "\n5 press " + kFreeSpin + "\n";
     e2e::Result first = Play(dir, "2026-06-01 10:00:00", script, 16);
     ASSERT_EQ(first.status, 0) << first.output;
-    EXPECT_TRUE(Has(first, "analytics event: SpinPanel_FreeSpin")) << first.output;
+    EXPECT_TRUE(Has(first, "LOG EVENT:SpinPanel_FreeSpin")) << first.output;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(first.output, m, std::regex("Wheel pays (\\+([0-9]+) (Gold|Gem|Hint)|skin ([0-9]+))")))
         << first.output;
@@ -70,8 +70,8 @@ TEST(LuckyWheel, AFreeSpinPaysIntoTheRecordAndASecondSpinThatDayNeedsAVideo) {
     e2e::Result second = Play(dir, "2026-06-01 18:00:00", std::string("4 press ") + kWheel + "\n5 press " + kAdSpin + "\n", 40);
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_FALSE(Has(second, std::string(kFreeSpin) + "\n")) << "no free spin the same day\n" << second.output;
-    EXPECT_FALSE(Has(second, "analytics event: SpinPanel_FreeSpin")) << second.output;
-    size_t video = second.output.find("SHOW REWARDED VIDEO"), paid = second.output.find("analytics event: SpinPanel_AdSpin"),
+    EXPECT_FALSE(Has(second, "LOG EVENT:SpinPanel_FreeSpin")) << second.output;
+    size_t video = second.output.find("SHOW REWARDED VIDEO"), paid = second.output.find("LOG EVENT:SpinPanel_AdSpin"),
            prize = second.output.find("Wheel pays");
     ASSERT_NE(video, std::string::npos) << second.output;
     ASSERT_NE(paid, std::string::npos) << second.output;
