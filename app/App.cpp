@@ -7,10 +7,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/ScreenCapture.h"
 #include "engine/core/World.h"
+#include "engine/audio/AudioAssets.h"
+#include "engine/net/NetPolicy.h"
+#include "engine/net/Network.h"
+#include "engine/net/ServiceSettings.h"
 #include "engine/os/DataFolder.h"
 #include "engine/os/DeviceClock.h"
 #include "engine/os/ShiftedDeviceClock.h"
 #include "engine/os/SystemDeviceClock.h"
+#include "engine/os/UrlOpener.h"
 #include "engine/os/VirtualDeviceClock.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderDevice.h"
@@ -88,7 +93,12 @@ struct App::Impl {
                 break;
             case SDL_APP_WILLENTERBACKGROUND: world->SetAppPaused(true); break;
             case SDL_APP_DIDENTERFOREGROUND: world->SetAppPaused(false); break;
-            case SDL_APP_LOWMEMORY: world->LowMemory(); break;
+            case SDL_APP_LOWMEMORY:
+                // Pictures and sounds nothing holds go; what is on screen stays.
+                device->Textures().DropUnused();
+                AudioAssets::Cache().DropUnused();
+                world->LowMemory();
+                break;
             default: break;
             }
         }
@@ -137,6 +147,23 @@ int App::Run() {
     SDL_free(base);
     if (!Assets::FindRoot(exe)) return m.Fail("the game's assets folder was not found (set ZAVUZ_ASSETS)");
 
+    // Services: the shipped settings with the player's own file over them, and the outbound rule
+    // before anything can open a socket.
+    ServiceSettings::SetCurrent(ServiceSettings::Load(Assets::FilePath("services/services"), DataFolder::Path("services.json")));
+    {
+        const ServiceSettings& ss = ServiceSettings::Current();
+        Outbound outbound = Outbound::LoopbackOnly;
+        std::string text = ss.String("outbound", "loopback-only");
+        if (!NetPolicy::Parse(text, outbound)) Log::Warning("services: outbound \"" + text + "\" is not loopback-only or any; loopback-only it is");
+        NetPolicy::Set(outbound);
+        std::string reach = ss.String("reachability", "system");
+        if (reach == "online" || reach == "offline") Network::SetReachability(std::make_shared<FixedReachability>(reach == "online"));
+        else if (reach != "system") Log::Warning("services: reachability \"" + reach + "\" is not system, online or offline; system it is");
+        // Headless runs never open a browser: they log what would have opened.
+        if (o.headless) UrlOpener::Set(std::make_shared<HeadlessUrlOpener>());
+        else UrlOpener::Set(std::make_shared<SdlUrlOpener>());
+    }
+
     auto& launch = LaunchOptions::Current();
     launch.headless = o.headless;
     launch.dataDir = dataDir;
@@ -180,6 +207,9 @@ int App::Run() {
         Log::Error("the font list assets/fonts/fonts.json could not be read; labels use the built-in fallback");
     AudioDevice::Install(AudioDevice::Create(o.headless));
     m.world->AddSubsystem(&m.audio);
+    // HTTP transfers advance once a frame; on the virtual clock a frame waits up to its own length
+    // for the network while a transfer is in flight, so probe time limits read the same as in the window.
+    m.world->AddSubsystem(std::make_unique<NetSubsystem>(o.headless ? 1.0 / 60.0 : 0.0));
     m.render = std::make_unique<RenderSystem>(*m.world, *m.device);
     m.render->SetDrawEveryFrame(!o.headless);
     // Physics: pointer probes see the world through the main camera.

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "engine/ads/HouseAdView.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/scene/RenderTypes.h"
@@ -10,6 +11,7 @@
 #include "game/localization/LocalizationTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/services/ServiceTypes.h"
 
 void RegisterAllTypes() {
     // Engine modules first: game types may name them as bases.
@@ -17,10 +19,12 @@ void RegisterAllTypes() {
     zv::RegisterRenderTypes();
     zv::RegisterAnimTypes();
     zv::RegisterUiTypes();
+    zv::RegisterAdsTypes();
     RegisterProgressTypes();
     RegisterFlowTypes();
     RegisterGameplayTypes();
     RegisterScreenTypes();
     RegisterAudioGameTypes();
     RegisterLocalizationTypes();
+    RegisterServiceTypes();
 }

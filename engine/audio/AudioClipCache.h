@@ -17,6 +17,10 @@ public:
     std::size_t Size() const { return clips_.size(); }
     // Drops the cache's references; clips still held by sources live on.
     void Clear() { clips_.clear(); }
+    // Drops the clips only the cache still holds (low memory).
+    void DropUnused() {
+        for (auto it = clips_.begin(); it != clips_.end();) it = it->second.use_count() == 1 ? clips_.erase(it) : std::next(it);
+    }
 
 private:
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;

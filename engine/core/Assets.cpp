@@ -22,6 +22,69 @@ AssetState& S() {
     return s;
 }
 
+std::unique_ptr<Object> ReadNode(const Json& j, ReadContext& ctx, const std::string& path, int depth);
+bool WithinWorld(const Vec3& v);
+
+// A node {"template": "screens/SettingPanel", "name": ..., "active": ..., "position": ...} stands for
+// the whole tree of that template file, read on its own (its references stay inside it), renamed and
+// placed as the node says. References from the including file may point into it. Keeps big scenes
+// in one file per screen.
+std::unique_ptr<Object> ReadTemplateNode(const Json& j, ReadContext& ctx, const std::string& path) {
+    static thread_local int depth = 0;
+    ctx.place = path;
+    static const char* known[] = {"template", "name", "active", "position", "rotation", "scale"};
+    for (auto& [key, value] : j.items()) {
+        bool ok = false;
+        for (const char* k : known) ok = ok || key == k;
+        if (!ok) ctx.Fail("unknown key \"" + key + "\" beside \"template\"");
+    }
+    if (!j["template"].is_string()) {
+        ctx.Fail("\"template\" must be an asset path");
+        return nullptr;
+    }
+    if (depth >= 8) {
+        ctx.Fail("templates include each other too deeply");
+        return nullptr;
+    }
+    std::string asset = j["template"].get<std::string>(), file = Assets::FilePath(asset), err;
+    Json t;
+    std::unique_ptr<Object> o;
+    ++depth;
+    if (Assets::ReadJson(file, t, &err)) o = TreeReader::ReadTemplate(t, file, &err);
+    --depth;
+    if (!o) {
+        ctx.Fail("template \"" + asset + "\": " + err);
+        return nullptr;
+    }
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) ctx.Fail("\"name\" must be a string");
+        else o->name = j["name"].get<std::string>();
+    }
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) ctx.Fail("\"active\" must be true or false");
+        else o->SetActive(j["active"].get<bool>());
+    }
+    if (j.contains("position")) {
+        Vec3 p;
+        FieldTraits<Vec3>::Read(j["position"], p, ctx);
+        if (!WithinWorld(p)) ctx.Fail("position beyond the world bound " + std::to_string(int(kWorldBound)));
+        else o->SetLocalPosition(p);
+    }
+    if (j.contains("rotation")) {
+        float r = 0;
+        FieldTraits<float>::Read(j["rotation"], r, ctx);
+        o->SetLocalRotation(r);
+    }
+    if (j.contains("scale")) {
+        Vec3 s{1, 1, 1};
+        FieldTraits<Vec3>::Read(j["scale"], s, ctx);
+        if (j["scale"].is_array() && j["scale"].size() == 2) s.z = 1;
+        if (!WithinWorld(s)) ctx.Fail("scale beyond the world bound " + std::to_string(int(kWorldBound)));
+        else o->SetLocalScale(s);
+    }
+    return o;
+}
+
 // Reads one object node (and its children) into a detached object. Components are constructed
 // and their fields read; references are queued in ctx.fixups.
 std::string NodeName(const Json& j) {
@@ -45,6 +108,7 @@ std::unique_ptr<Object> ReadNode(const Json& j, ReadContext& ctx, const std::str
         ctx.Fail("objects nested deeper than " + std::to_string(kMaxTreeDepth));
         return nullptr;
     }
+    if (j.contains("template")) return ReadTemplateNode(j, ctx, path);
     auto o = std::make_unique<Object>(NodeName(j));
     if (j.contains("name") && !j["name"].is_string()) {
         ctx.place = path;

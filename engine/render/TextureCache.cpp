@@ -154,3 +154,11 @@ void TextureCache::Clear() {
 }
 
 } // namespace zv
+
+size_t zv::TextureCache::DropUnused() {
+    size_t before = textures.size() + silhouettes.size();
+    for (auto* map : {&textures, &silhouettes})
+        for (auto it = map->begin(); it != map->end();)
+            it = it->second.use_count() == 1 ? map->erase(it) : std::next(it);
+    return before - textures.size() - silhouettes.size();
+}

@@ -32,6 +32,8 @@ public:
     // did not come from a file.
     TexturePtr Silhouette(const TexturePtr& texture);
     void Clear();
+    // Drops the textures only the cache still holds (low memory).
+    size_t DropUnused();
     size_t Size() const { return textures.size(); }
 
     // Reads a file into a surface of the raster size; null and a reason on failure.

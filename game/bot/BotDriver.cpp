@@ -10,7 +10,10 @@
 #include "engine/render/scene/Camera.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameController.h"
+#include "game/services/MasterAdsController.h"
+#include "game/services/MasterControl.h"
 #include "game/progress/HeartManager.h"
+#include "game/progress/PrefInfo.h"
 #include "game/flow/LaunchOptions.h"
 #include "game/gameplay/HandControll.h"
 #include "game/screens/ResultPanel.h"
@@ -134,11 +137,23 @@ zv::Seq BotDriver::Run() {
     GetWorld().RequestQuit();
 }
 
+zv::Seq BotDriver::WaitForAds(bool afterOutcome) {
+    MasterAdsController* ads = MasterAdsController::Instance();
+    MasterControl* hub = MasterControl::Instance();
+    if (!ads || !hub || hub->adsState == AdsState::UnlockAll || !PrefInfo::IsUsingAd()) co_return;
+    // The level controller asks for an interstitial a moment after each outcome.
+    if (afterOutcome && GameController::Instance() && GameController::Instance()->isLevelDone)
+        co_await zv::Wait(GameController::Instance()->timeDelayShowInter + 0.05f);
+    // Then sit it out: it closes itself on headless runs. Bounded, in case none ever loads.
+    for (int i = 0; i < 60 * 20 && ads->interstitialPending; ++i) co_await zv::NextFrame();
+}
+
 zv::Seq BotDriver::StartAttempt(int level, bool first, bool& ready) {
     ready = false;
     GameController* gc = GameController::Instance();
     Controller* c = Controller::Instance();
     if (!gc || !c) co_return;
+    co_await WaitForAds();
     int before = gc->playCount;
     // As the buttons would: a new level from the level list, RETRY on the lose screen, or the pause
     // menu's retry after a stuck attempt.
@@ -160,6 +175,8 @@ zv::Seq BotDriver::StartAttempt(int level, bool first, bool& ready) {
     }
     for (int i = 0; i < 120 && GameController::Instance() && GameController::Instance()->playCount == before; ++i)
         co_await zv::NextFrame();
+    // A retry may bring an interstitial at once; the level waits behind it as a player would.
+    co_await WaitForAds(false);
     // Let the level's first frame and a few steps pass, so the movers show where they are heading.
     co_await zv::Wait(0.1f);
     std::string problem;

@@ -45,6 +45,8 @@ private:
 
     zv::Seq Run();
     zv::Seq PlayLevel(int level);
+    // Waits out an interstitial that is on its way or on screen.
+    zv::Seq WaitForAds(bool afterOutcome = true);
     zv::Seq StartAttempt(int level, bool first, bool& ready);
     zv::Seq PlayAttempt(BotPath path, float clearance, Result& result);
     zv::Seq AwaitOutcome(float seconds, Result& result);

@@ -23,6 +23,7 @@
 #include "game/screens/RatePanel.h"
 #include "game/screens/SelectLevelPanel.h"
 #include "game/services/FireBaseManager.h"
+#include "game/services/MasterAdsController.h"
 #include "game/services/MasterControl.h"
 
 #include <algorithm>
@@ -72,6 +73,8 @@ void GameController::SetUp(int level, GameMode mode, bool /*isFromMenu*/, bool /
         return;
     }
     if (auto* sound = SoundManager::Instance()) sound->PlayMusic(SFX::theme, 0.5f);
+    // Every set-up counts toward the next interstitial, retries included.
+    if (auto* ads = MasterAdsController::Instance()) ads->countGame += 1;
     FireBaseManager::LogEvent("LEVEL_" + std::to_string(int(mode)) + "_" + Lv(level));
     // Every attempt starts on a fresh physics step, so recorded touches replay it exactly, and
     // scripted touches count from the start of the level (unless the script counts from the run's).

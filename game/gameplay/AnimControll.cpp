@@ -1,5 +1,7 @@
 #include "game/gameplay/AnimControll.h"
 
+#include "game/progress/PrefInfo.h"
+
 #include "game/flow/MyDebug.h"
 
 zv::AnimationState* AnimControll::State() const {
@@ -13,6 +15,13 @@ zv::AnimationState* AnimControll::State() const {
 bool AnimControll::checkAni(const std::string& name) const {
     zv::AnimationState* s = State();
     return s && s->CurrentName(0) == name;
+}
+
+void AnimControll::OnCreated() {
+    if (!ani || ani->dataFile != "characters/hero.json") return;
+    std::string skin = std::to_string(PrefInfo::GetCurrentSkin(0) + 1);
+    if (ani->IsLoaded()) ani->SetSkin(skin);
+    else ani->skin = skin;
 }
 
 void AnimControll::SetAnimation(const std::string& name) {

@@ -11,6 +11,8 @@ public:
     zv::Ref<zv::SkeletonAnimation> ani;
 
     bool checkAni(const std::string& name) const;
+    // The hero wears the skin the player picked in the shop.
+    void OnCreated() override;
     void SetAnimation(const std::string& name);
     void SetAnimationNoLoop(const std::string& name);
     void SetAnimationNoLoopDelay(const std::string& name);

@@ -85,6 +85,8 @@ void HandControll::OnFirstFrame() {
         if (!ok) MyDebug::LogWarning(std::string("HandControll: the level sets no ") + what, GetObject());
 
     KeepHandOffArm();
+    SetArmLook(false);
+    restRotation_ = HandObject()->Rotation();
     setPointEdge();
     zv::Vec3 root = OriginalHandPos ? OriginalHandPos->Position() : GetObject()->Position();
     if (Count() < 2) line->SetPositionCount(2);
@@ -252,6 +254,14 @@ void HandControll::setStealMode(bool canGrap, HandGrap* obj) {
     if (!line) return;
     if (canGrap && !isBack) SetLineColor(kCyan);
     else SetLineColor(Count() >= kRedAt ? kRed : hand);
+    SetArmLook(canGrap && !isBack);
+}
+
+void HandControll::SetArmLook(bool overTarget) {
+    if (!line) return;
+    line->outlineWidth = overTarget ? kArmOutlineOver : kArmOutline;
+    line->outlineColor = overTarget ? kArmGlow : kArmInk;
+    line->shade = kArmShade;
 }
 
 void HandControll::StartWalk(zv::Seq walk) {
@@ -286,6 +296,7 @@ zv::Seq HandControll::BackToOldPos() {
         if (handSc) handSc->SetGrapNor();
     } else {
         StartSequence(OnWin());
+        if (!TouchOnly) StartSequence(HoldPrize());
     }
     for (auto& o : Obj) Outline(o.Get(), 0);
     co_await zv::NextFrame();
@@ -335,6 +346,26 @@ zv::Seq HandControll::WalkFinalStretch(bool grab) {
 void HandControll::CarryTarget(float lift) {
     if (!stealObj || stealObj->Obj().Parent() != HandObject()) return;
     stealObj->Obj().SetLocalPosition({HandObject()->Up() * lift, 0});
+}
+
+zv::Seq HandControll::HoldPrize() {
+    if (!ani || !HandObject()) co_return;
+    // Where the hand came home, measured from the bone, so nothing jumps when the holding starts.
+    const zv::Vec3 offset = HandObject()->Position() - ani->GetBonePos(kHandBone);
+    for (;;) {
+        zv::Object* h = HandObject();
+        if (!ani || !h || !h->ActiveInHierarchy()) co_return;
+        zv::Vec3 p = ani->GetBonePos(kHandBone) + offset;
+        h->SetPosition(p);
+        h->SetRotation(restRotation_);
+        if (handPos) {
+            handPos->SetPosition(p.xy());
+            handPos->SetRotation(restRotation_);
+        }
+        // The prize is the hand's first child (the hover marking may have ended on the way home).
+        if (h->ChildCount() > 0 && h->Child(0)->GetComponent<HandGrap>()) h->Child(0)->SetRotation(0);
+        co_await zv::NextFrame();
+    }
 }
 
 zv::Seq HandControll::OnWin() {

@@ -28,6 +28,12 @@ class HandControll : public zv::Component {
 public:
     static constexpr zv::Color kCyan{0, 1, 1, 1};
     static constexpr zv::Color kRed{1, 0, 0, 1};
+    // The arm's drawn look (the colours above and `hand` stay its tint): an ink outline and a lighter
+    // core. Over a target the outline turns white and wider, a glow that reads without its hue.
+    static constexpr float kArmOutline = 0.045f, kArmOutlineOver = 0.085f, kArmShade = 0.3f;
+    static constexpr zv::Color kArmInk{26 / 255.0f, 8 / 255.0f, 3 / 255.0f, 1};
+    static constexpr zv::Color kArmGlow{1, 1, 1, 1};
+    static constexpr const char* kHandBone = "r_arm5"; // the end of the character's right arm
     static constexpr int kRedAt = 100;   // the line warns at this many positions
     static constexpr int kMaxCount = 120; // and collapses past this many
 
@@ -137,6 +143,10 @@ private:
     // ---- grab, retract and end ----
     zv::Seq BackToOldPos();
     zv::Seq OnWin();
+    // After a won walk the hand and its prize go with the character's hand bone (the happy jump),
+    // the prize upright.
+    zv::Seq HoldPrize();
+    float restRotation_ = 0; // the hand's turn at the start, at the character's side
     zv::Seq DoHandBack();
     zv::Seq DelayHideHand();
     // One bend pulled in: the hand end moves to the bend before it, then the bend is dropped.
@@ -152,6 +162,7 @@ private:
     void SetAt(int i, zv::Vec3 p) { line->SetPosition(i, p); }
     void SetLast(zv::Vec3 p) { line->SetPosition(Count() - 1, p); }
     void SetLineColor(zv::Color c) { line->SetColors(c, c); }
+    void SetArmLook(bool overTarget);
     zv::Vec3 BodyPosition() const;
     zv::Object* HandObject() const { return handPos ? handPos->GetObject() : nullptr; }
     // Drops the last Obj entry and switches its outline off once it holds the arm nowhere else.

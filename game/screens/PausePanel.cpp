@@ -5,6 +5,7 @@
 #include "game/flow/MyDebug.h"
 #include "game/localization/Localization.h"
 #include "game/progress/PrefKeys.h"
+#include "game/screens/LevelChallengePanel.h"
 #include "game/screens/ScreenRoutes.h"
 #include "game/screens/Vibration.h"
 #include "game/services/MasterControl.h"
@@ -135,9 +136,13 @@ void PausePanel::SelectLevel() {
     GameController* gc = GameController::Instance();
     if (!gc) return;
     // The level ends in every mode: a challenge mode's list would otherwise open over a level
-    // that keeps running. Its own list comes with the menus; until then a challenge goes home.
+    // that keeps running. A challenge mode's list opens over the home screen, which it returns to.
     if (gc->currentMode == GameMode::Mode0) gc->ToLevelMenu();
-    else gc->Close();
+    else {
+        GameMode mode = gc->currentMode;
+        gc->Close();
+        if (auto* list = LevelChallengePanel::Instance()) list->SetUp(mode);
+    }
     if (auto* sound = SoundManager::Instance()) {
         sound->PlayMusic(SFX::menutheme, 0.5f);
         sound->ResetLoop();

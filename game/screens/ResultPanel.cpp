@@ -74,15 +74,7 @@ void ResultPanel::LayOut() {
     const bool newMode = ModeOpenedByLevel() != GameMode::Mode0;
     if (normalModeButton) normalModeButton->SetActive(!mode0);
     if (newModeButton) newModeButton->SetActive(newMode);
-    // The frame is pinned at its top: giving up room shortens it at the bottom.
-    if (auto* rect = frame ? frame->GetComponent<zv::UiRect>() : nullptr) {
-        if (!frameKnown_) {
-            frameHeight_ = rect->sizeDelta.y;
-            frameKnown_ = true;
-        }
-        float cut = (mode0 ? 0.0f : winTextRoom) + (!mode0 || newMode ? 0.0f : modeRowRoom);
-        rect->SetSizeDelta({rect->sizeDelta.x, frameHeight_ - cut});
-    }
+    ScreenRoutes::FitFrame(frame.Get(), frameHeight_, (mode0 ? 0.0f : winTextRoom) + (!mode0 || newMode ? 0.0f : modeRowRoom));
     int coins = gc ? gc->currentEarnedCoin : 0;
     if (coinText) coinText->SetText("+" + std::to_string(coins));
     if (coinLine) coinLine->SetActive(coins > 0);

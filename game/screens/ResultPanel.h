@@ -109,6 +109,5 @@ private:
     // The one guard of the ways out: true for the first taker only.
     bool TakeExit();
     float frameHeight_ = 0;
-    bool frameKnown_ = false;
     void LayOut();
 };

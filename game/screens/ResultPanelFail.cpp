@@ -35,7 +35,11 @@ void ResultPanelFail::SetUp(int lostLevel) {
     if (gc) gc->canTap = false;
     const bool mode0 = !gc || gc->currentMode == GameMode::Mode0;
     const std::string word = Localization::GetEntry(levelText.Get(), "/Common/LevelText", "LEVEL").Content;
-    if (levelText) levelText->SetText(PaddedTitle(word, mode0 && gc ? gc->currentLevel : level));
+    if (levelText) {
+        // Outside Mode0 the mode's name and the plain number stand in its place.
+        levelText->GetObject()->SetActive(mode0);
+        levelText->SetText(PaddedTitle(word, mode0 && gc ? gc->currentLevel : level));
+    }
     if (challengeLevelText) {
         challengeLevelText->GetObject()->SetActive(!mode0);
         challengeLevelText->SetText(word + " " + std::to_string(level));
@@ -48,6 +52,7 @@ void ResultPanelFail::SetUp(int lostLevel) {
         }
     }
     if (normalModeButton) normalModeButton->SetActive(!mode0);
+    ScreenRoutes::FitFrame(frame.Get(), frameHeight_, mode0 ? modeRowRoom : 0.0f);
     // Opens without the opening sound: the lose clip is playing.
     Active();
 }

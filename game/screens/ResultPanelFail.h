@@ -15,6 +15,9 @@ public:
     zv::Ref<zv::Label> modeLevelText;
     zv::Ref<zv::Label> levelText2;
     zv::Ref<zv::Object> normalModeButton;
+    // The frame, pinned at its top, gives up the normal-mode row's room in Mode0.
+    zv::Ref<zv::Object> frame;
+    float modeRowRoom = 0;
     int level = 0;
     bool canClick = false;
     bool next = false, retry = false, toHome = false;
@@ -53,6 +56,8 @@ public:
             .Field("modeLevelText", &ResultPanelFail::modeLevelText)
             .Field("levelText2", &ResultPanelFail::levelText2)
             .Field("normalModeButton", &ResultPanelFail::normalModeButton)
+            .Field("frame", &ResultPanelFail::frame)
+            .Field("modeRowRoom", &ResultPanelFail::modeRowRoom)
             .Method("Retry", &ResultPanelFail::Retry)
             .Method("UpdateButton", &ResultPanelFail::UpdateButton)
             .Method("WatchAd", &ResultPanelFail::WatchAd)
@@ -70,6 +75,7 @@ private:
     static inline zv::Ref<ResultPanelFail> instance_;
     // The retry a watched life asked for, until it runs or another way out is taken.
     bool lifeRetryPending_ = false;
+    float frameHeight_ = 0;
     bool TakeExit();
     // A video for a skip; `events` are sent when it was watched.
     void SkipForVideo(std::vector<std::string> events);

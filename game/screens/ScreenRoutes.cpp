@@ -5,6 +5,7 @@
 #include "game/flow/MyDebug.h"
 #include "game/progress/PrefInfo.h"
 #include "game/screens/CoinShopPanel.h"
+#include "engine/ui/UiRect.h"
 #include "game/progress/HeartManager.h"
 #include "game/screens/HeartPanel.h"
 #include "game/screens/Home.h"
@@ -56,6 +57,13 @@ bool OpenLivesIfNone() {
     if (auto* hearts = HeartPanel::Instance()) hearts->SetUp();
     else MyDebug::LogError("no lives dialog in the scene");
     return false;
+}
+
+void FitFrame(zv::Object* frame, float& base, float cut) {
+    auto* rect = frame ? frame->GetComponent<zv::UiRect>() : nullptr;
+    if (!rect) return;
+    if (base <= 0) base = rect->sizeDelta.y;
+    rect->SetSizeDelta({rect->sizeDelta.x, base - cut});
 }
 
 bool UnlockAll() {

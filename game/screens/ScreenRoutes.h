@@ -1,6 +1,7 @@
 #pragma once
 // The ways out that several screens share, so the pause, result and end panels leave a level
 // the same way.
+#include "engine/core/Object.h"
 #include "game/progress/GameTypesEnums.h"
 
 namespace ScreenRoutes {
@@ -17,6 +18,9 @@ int ChallengeLevel(GameMode mode);
 // True when the mode is one of the three challenge modes; otherwise logs who asked and false.
 bool IsChallenge(GameMode mode, const char* who);
 bool UnlockAll();
+// A result screen's frame, pinned at its top, gives up `cut` pixels of its height at the bottom
+// (rows that this level does not show). `base` keeps the frame's full height from the first call.
+void FitFrame(zv::Object* frame, float& base, float cut);
 // True when a life is left to play with; otherwise opens the lives dialog and says false.
 bool OpenLivesIfNone();
 

@@ -9,6 +9,7 @@
 #include "game/screens/HeartPanel.h"
 #include "game/screens/HintPanel.h"
 #include "game/screens/Home.h"
+#include "game/screens/MenuTypes.h"
 #include "game/screens/MessagePanel.h"
 #include "game/screens/NewChallengePanel.h"
 #include "game/screens/OverHintPanel.h"
@@ -43,4 +44,5 @@ void RegisterScreenTypes() {
     r.Add<FinishChallengePanel>("FinishChallengePanel");
     r.Add<HeartPanel>("HeartPanel");
     r.Add<CoinShopPanel>("CoinShopPanel");
+    RegisterMenuTypes();
 }

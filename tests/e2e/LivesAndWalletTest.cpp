@@ -102,7 +102,7 @@ TEST(Lives, PlayWithNoLifeOpensTheDialogAndBackClosesIt) {
         Launch(dir, "2026-06-01 12:00:00", 9, "--script-time run --list-ui --script " + write(play + "7.5 back\n"));
     ASSERT_EQ(closed.status, 0) << closed.output;
     EXPECT_FALSE(Has(closed, "HeartPanel/Panel/Normal/GetLife")) << closed.output;
-    EXPECT_TRUE(Has(closed, "\nbutton 540 1120 Canvas/Home/PlayButton\n")) << closed.output;
+    EXPECT_TRUE(Has(closed, "\nbutton 540 850 Canvas/Home/PlayButton\n")) << closed.output;
 }
 
 TEST(HomeScreen, PlayPressedDuringTheBootStartsThePlayersLevel) {
@@ -114,7 +114,7 @@ TEST(HomeScreen, PlayPressedDuringTheBootStartsThePlayersLevel) {
         record->SetInt("TotalUnlockedLevel_Mode0", 5);
     }
     std::string script;
-    for (int i = 2; i <= 28; ++i) script += e2e::At(i * 0.25) + " down 540 1120\n" + e2e::At(i * 0.25 + 0.05) + " up 540 1120\n";
+    for (int i = 2; i <= 28; ++i) script += e2e::At(i * 0.25) + " down 540 850\n" + e2e::At(i * 0.25 + 0.05) + " up 540 850\n";
     std::ofstream(dir + "/script.txt") << script;
     e2e::Result r = Launch(dir, "2026-06-01 12:00:00", 9, "--script-time run --script " + Quote(dir + "/script.txt"));
     ASSERT_EQ(r.status, 0) << r.output;
@@ -131,7 +131,7 @@ TEST(Wallet, TheCoinShopsFreeHintReachesTheRecord) {
     e2e::Result r = Launch(dir, "2026-06-01 12:00:00", 14,
                            "--ads-state UnlockAll --script-time run --list-ui --script " + Quote(dir + "/script.txt"));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(Has(r, "\nbutton 540 1120 Canvas/Home/PlayButton\n")) << "home again\n" << r.output;
+    EXPECT_TRUE(Has(r, "\nbutton 540 850 Canvas/Home/PlayButton\n")) << "home again\n" << r.output;
     auto record = Record(dir);
     EXPECT_EQ(record->GetInt("Hint", -1), 501) << "the launch grant of 500 and one free hint";
 }

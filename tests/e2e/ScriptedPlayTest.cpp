@@ -29,7 +29,7 @@ e2e::Result Play(const std::string& name, const std::string& script, double seco
 TEST(ScriptedPlay, TheHomeScreenListsWhatCanBePressed) {
     e2e::Result r = Play("list", "", 6, "--list-ui");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(Has(r, "\nbutton 540 1120 Canvas/Home/PlayButton\n")) << r.output;
+    EXPECT_TRUE(Has(r, "\nbutton 540 850 Canvas/Home/PlayButton\n")) << r.output;
 }
 
 TEST(ScriptedPlay, OneRunTimeScriptWinsLevel1PressesNextAndWinsLevel2) {
@@ -81,7 +81,7 @@ TEST(ScriptedPlay, TheBackKeyOnTheWinPanelGoesHome) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(Has(r, "FINISH LEVEL 1\n")) << r.output;
     EXPECT_TRUE(Has(r, "back\n")) << r.output;
-    EXPECT_TRUE(Has(r, "\nbutton 540 1120 Canvas/Home/PlayButton\n")) << "home, and nothing over it\n" << r.output;
+    EXPECT_TRUE(Has(r, "\nbutton 540 850 Canvas/Home/PlayButton\n")) << "home, and nothing over it\n" << r.output;
     EXPECT_FALSE(Has(r, "/Next\n")) << "the win panel is gone\n" << r.output;
 }
 

@@ -58,8 +58,8 @@ TEST(EndToEnd, TheBootScreenComesUpAndTheHomeFollows) {
 TEST(EndToEnd, ThePlayButtonOfTheHomeScreenStartsTheFirstLevel) {
     std::string dir = e2e::TempDir("play");
     std::string script = dir + "/click.txt";
-    // The play button sits 160 px below the screen's middle; the home screen is up after about 3.6 s.
-    std::ofstream(script) << "4.0 down 540 1120\n4.1 up 540 1120\n";
+    // The play button sits 110 px above the screen's middle; the home screen is up after about 3.6 s.
+    std::ofstream(script) << "4.0 down 540 850\n4.1 up 540 850\n";
     auto r = e2e::Run("--headless --seconds 5 --script " + e2e::Quote(script) + " --data-dir " + e2e::Quote(dir));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("LEVEL: 1 Mode0"), std::string::npos) << r.output;

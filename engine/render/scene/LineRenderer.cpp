@@ -48,18 +48,37 @@ void LineRenderer::Draw(RenderContext& ctx) {
     }
     float w0 = startWidth * ctx.pixelsPerUnit, w1 = endWidth * ctx.pixelsPerUnit;
     if (screen_.empty() || !(std::max(w0, w1) > 0)) return;
-    if (std::fabs(w0 - w1) < 0.01f) {
-        ctx.device.DrawPolyline(screen_, w0, startColor, endColor);
+    if (outlineWidth > 0) {
+        float o = 2 * outlineWidth * ctx.pixelsPerUnit;
+        Color c0 = outlineColor, c1 = outlineColor;
+        c0.a *= startColor.a;
+        c1.a *= endColor.a;
+        Stroke(ctx, w0 + o, w1 + o, c0, c1);
+    }
+    Stroke(ctx, w0, w1, startColor, endColor);
+    if (shade > 0) {
+        auto light = [&](Color c) {
+            Color l = Color::Lerp(c, Color::White(), std::min(shade, 1.0f));
+            l.a = c.a;
+            return l;
+        };
+        Stroke(ctx, w0 * kCoreShare, w1 * kCoreShare, light(startColor), light(endColor));
+    }
+}
+
+void LineRenderer::Stroke(RenderContext& ctx, float startPx, float endPx, Color start, Color end) {
+    if (std::fabs(startPx - endPx) < 0.01f) {
+        ctx.device.DrawPolyline(screen_, startPx, start, end);
         return;
     }
-    BuildTapered(w0, w1);
+    BuildTapered(startPx, endPx, start, end);
     ctx.device.DrawMesh(mesh_);
 }
 
 // The device strokes one width. A tapered line is built here from quads and a disc at every
 // point instead; where pieces overlap a translucent line shows darker, which the tapered
 // decorations can live with (the arm has one width and goes through the device's stroke).
-void LineRenderer::BuildTapered(float startPx, float endPx) {
+void LineRenderer::BuildTapered(float startPx, float endPx, Color startColor, Color endColor) {
     mesh_.Clear();
     std::vector<float> along(screen_.size(), 0.0f);
     for (size_t i = 1; i < screen_.size(); ++i) along[i] = along[i - 1] + Vec2::Distance(screen_[i - 1], screen_[i]);

@@ -19,6 +19,13 @@ public:
     float startWidth = 0.1f, endWidth = 0.1f;
     Color startColor = Color::White(), endColor = Color::White();
     bool useWorldSpace = true; // false: positions are in the object's own frame
+    // A drawn look rather than a flat stroke: an outline of this width (world units, each side)
+    // under the line, and a lighter core stripe over it (shade 0..1: how far towards white the
+    // core goes), so a plain colour reads as a round, inked tube. The colours stay the tint.
+    float outlineWidth = 0;
+    Color outlineColor = Color::Black();
+    float shade = 0;
+    static constexpr float kCoreShare = 0.38f; // the core stripe's share of the width
 
     int PositionCount() const { return int(positions.size()); }
     // New positions are at the origin; a bad count is logged and clamped.
@@ -47,13 +54,17 @@ public:
             .Field("startColor", &LineRenderer::startColor)
             .Field("endColor", &LineRenderer::endColor)
             .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+            .Field("outlineWidth", &LineRenderer::outlineWidth)
+            .Field("outlineColor", &LineRenderer::outlineColor)
+            .Field("shade", &LineRenderer::shade)
             .Method("SetPositionCount", &LineRenderer::SetPositionCount);
     }
 
 private:
     std::vector<Vec2> screen_;
     Mesh mesh_;
-    void BuildTapered(float startPx, float endPx);
+    void BuildTapered(float startPx, float endPx, Color start, Color end);
+    void Stroke(RenderContext& ctx, float startPx, float endPx, Color start, Color end);
 };
 
 } // namespace zv

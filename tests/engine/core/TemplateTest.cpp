@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using namespace zv;
 using namespace zvtest;
@@ -235,6 +236,52 @@ TEST(Core, ChildLookupByIndexNameAndAddedChild) {
     EXPECT_EQ(r->FindChild("Dynamic"), c1);
     EXPECT_EQ(r->FindChild("dynamic"), nullptr);
     EXPECT_TRUE(c1->ActiveInHierarchy());
+}
+
+// A scene node {"template": path} stands for that file's whole tree: its own references stay inside
+// it, the node renames and places it, and the including file may point into it.
+TEST(Core, ASceneNodeCanIncludeATemplateFile) {
+    WorldFixture f;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zavuz_include_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "screens");
+    std::ofstream(dir / "screens/Box.json") << R"({"name": "Box", "components": [{"component": "Probe", "label": "box",
+        "target": "Lid", "buddy": ".:Probe"}], "children": [{"name": "Lid", "components": [{"component": "Probe", "label": "lid"}]}]})";
+    std::ofstream(dir / "screens/Loop.json") << R"({"template": "screens/Loop"})";
+    std::string oldRoot = Assets::Root();
+    Assets::SetRoot(dir.string());
+    std::string err;
+    auto roots = TreeReader::ReadScene(Json::parse(R"({"objects": [
+        {"name": "Canvas", "children": [{"template": "screens/Box", "name": "Crate", "active": false, "position": [3, 0, 0]}]},
+        {"name": "User", "components": [{"component": "Probe", "label": "user", "target": "Canvas/Crate/Lid", "buddy": "Canvas/Crate:Probe"}]}
+    ]})"), "scene.json", &err);
+    ASSERT_EQ(roots.size(), 2u) << err;
+    Object* crate = roots[0]->FindChild("Crate");
+    ASSERT_TRUE(crate);
+    EXPECT_FALSE(crate->ActiveSelf());
+    EXPECT_EQ(crate->LocalPosition().x, 3);
+    auto* box = crate->GetComponent<Probe>();
+    EXPECT_EQ(box->target.Get(), crate->FindChild("Lid"));
+    EXPECT_EQ(box->buddy.Get(), box);
+    auto* user = roots[1]->GetComponent<Probe>();
+    EXPECT_EQ(user->target.Get(), crate->FindChild("Lid"));
+    EXPECT_EQ(user->buddy.Get(), box);
+
+    // Bad includes fail the whole scene with the place and the reason.
+    struct Bad {
+        const char* node;
+        const char* says;
+    } bad[] = {{R"({"template": "screens/Nope"})", "screens/Nope"},
+               {R"({"template": "screens/Box", "components": []})", "unknown key \"components\""},
+               {R"({"template": 3})", "must be an asset path"},
+               {R"({"template": "screens/Loop"})", "too deeply"}};
+    for (auto& b : bad) {
+        err.clear();
+        auto none = TreeReader::ReadScene(Json::parse(std::string(R"({"objects": [)") + b.node + "]}"), "scene.json", &err);
+        EXPECT_TRUE(none.empty()) << b.node;
+        EXPECT_NE(err.find(b.says), std::string::npos) << err;
+    }
+    Assets::SetRoot(oldRoot);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

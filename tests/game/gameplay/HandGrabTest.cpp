@@ -237,6 +237,22 @@ INSTANTIATE_TEST_SUITE_P(Lines, Marking,
                                            MarkCase{110, true, HandControll::kRed, HandControll::kRed},
                                            MarkCase{60, true, kArm, kArm}));
 
+// Over a target the arm's outline turns from dark ink to a wider white glow: a change of lightness
+// and shape, not of hue alone.
+TEST_F(HandLevel, OverATargetTheArmGlowsBesidesTurningCyan) {
+    Frames(1);
+    ASSERT_GT(Line().outlineWidth, 0);
+    const Color ink = Line().outlineColor;
+    const float width = Line().outlineWidth;
+    EXPECT_LT(ink.r + ink.g + ink.b, 0.5f);
+    hc->setStealMode(true, Find<HandGrap>("Cake"));
+    EXPECT_GT(Line().outlineColor.r + Line().outlineColor.g + Line().outlineColor.b, 2.5f);
+    EXPECT_GT(Line().outlineWidth, width);
+    hc->setStealMode(false, nullptr);
+    EXPECT_EQ(Line().outlineColor, ink);
+    EXPECT_EQ(Line().outlineWidth, width);
+}
+
 TEST_F(HandLevel, EndGameHidesTheHandAndTheArmHalfASecondLaterWithoutAnyEvent) {
     Frames(1);
     hc->EndGame();
@@ -277,6 +293,28 @@ TEST_P(LoseRetract, HandBackWalksTheArmHomeEmptyPlaysItsAnimationIfAnyAndRaisesO
 
 INSTANTIATE_TEST_SUITE_P(Animations, LoseRetract,
                          ::testing::Values(BackCase{"sad", "sad"}, BackCase{"", "idle"}));
+
+// Home with the prize: the hand and the prize go with the character's hand as it jumps, the prize
+// upright whatever way the walk left it turned.
+TEST_F(Grab, AfterTheWinTheHandFollowsTheCharactersHandAndThePrizeStaysUpright) {
+    ReachCakeWithBends();
+    Object* cakeObj = Live("Cake");
+    Up();
+    Run(600);
+    ASSERT_EQ(wins, 1);
+    ASSERT_EQ(cakeObj->Parent(), HandObj());
+    HandObj()->SetRotation(140); // as a walk may leave it
+    Frames(1);
+    EXPECT_NEAR(cakeObj->Rotation(), 0, 1e-3f);
+    const Vec3 before = HandObj()->Position();
+    Object* character = Live("Character");
+    character->SetPosition(character->Position() + Vec3{0.5f, 1.2f, 0}); // the jump
+    Frames(3);
+    EXPECT_NEAR(HandObj()->Position().x, before.x + 0.5f, 1e-3f);
+    EXPECT_NEAR(HandObj()->Position().y, before.y + 1.2f, 1e-3f);
+    float r = cakeObj->Rotation();
+    EXPECT_NEAR(std::min(r, 360 - r), 0, 1e-3f);
+}
 
 // An obstacle sends the hand back while it only hovers over the target: the target is not the hand's
 // child, so it stays exactly where it was for the whole lose walk.

@@ -62,6 +62,29 @@ TEST_F(LineRendererTest, WidthsRunFromStartToEnd) {
     EXPECT_EQ(At({-0.7f, 0}), ToPixel(kArm));
 }
 
+// The drawn look: an outline ring outside the width, the tint across it, a lighter core on the axis;
+// an equal and a tapered width alike.
+TEST_F(LineRendererTest, AnOutlineRingsTheLineAndALighterCoreRunsAlongIt) {
+    const Color ink = Color::FromBytes(26, 8, 3);
+    const float ys[] = {0.6f, -0.6f};
+    for (float y : ys) {
+        auto* line = AddLine(*world, {{-0.6f, y, 0}, {0.6f, y, 0}}, 0.4f, kCyan, kCyan);
+        if (y < 0) line->SetWidth(0.4f, 0.6f); // tapered
+        line->outlineWidth = 0.1f;
+        line->outlineColor = ink;
+        line->shade = 0.5f;
+    }
+    render->DrawFrame();
+    for (float y : ys) {
+        SCOPED_TRACE(y);
+        ExpectNear(At({-0.5f, y}), Color::Lerp(kCyan, Color::White(), 0.5f), 4); // the core
+        ExpectNear(At({-0.5f, y + 0.15f}), kCyan, 4);                            // the body
+        ExpectNear(At({-0.5f, y + 0.25f}), ink, 4);                              // the outline
+        EXPECT_EQ(At({-0.5f, y + 0.36f}), kSkyPixel);
+        ExpectNear(At({-0.85f, y}), ink, 4); // round ends, inked too
+    }
+}
+
 TEST_F(LineRendererTest, PositionCallsStayInRange) {
     LogWatch log;
     auto* line = world->CreateObject("Arm")->AddComponent<LineRenderer>();
