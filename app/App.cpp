@@ -32,6 +32,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using namespace zv;
@@ -90,9 +92,17 @@ struct App::Impl {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world->SetAppPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) world->SetAppPaused(false);
+                // The window's pixels may be gone or stretched: show the frame again.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    device->RedrawNextFrame();
                 break;
             case SDL_APP_WILLENTERBACKGROUND: world->SetAppPaused(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: world->SetAppPaused(false); break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                world->SetAppPaused(false);
+                device->RedrawNextFrame();
+                break;
             case SDL_APP_LOWMEMORY:
                 // Pictures and sounds nothing holds go; what is on screen stays.
                 device->Textures().DropUnused();
@@ -212,6 +222,9 @@ int App::Run() {
     m.world->AddSubsystem(std::make_unique<NetSubsystem>(o.headless ? 1.0 / 60.0 : 0.0));
     m.render = std::make_unique<RenderSystem>(*m.world, *m.device);
     m.render->SetDrawEveryFrame(!o.headless);
+    // The window draws a frame only when it differs from the one on screen (a still menu costs
+    // next to nothing); headless runs draw only for a capture anyway.
+    m.device->SetDrawOnlyChanges(!o.headless);
     // Physics: pointer probes see the world through the main camera.
     PhysicsWorld& physics = EnsurePhysics(*m.world);
     physics.SetScreenToWorld([](Vec2 screen) {
@@ -245,8 +258,24 @@ int App::Run() {
     // scale at 0. A headless run without --seconds stops after ten minutes rather than never.
     double stopAt = o.seconds ? *o.seconds : (o.headless && !o.bot ? 600 : 1e18);
     bool firstFrameLogged = false;
+    // The window's frames come at most kWindowFrameRate a second. Between them the loop sleeps in
+    // SDL's event wait, taking in input as it comes, so a screen that draws nothing costs next to
+    // nothing. Headless frames run back to back on the virtual clock.
+    constexpr double kWindowFrameRate = 60;
+    Uint64 frameStart = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     while (!m.quit && !m.world->QuitRequested()) {
-        if (!o.headless) m.PumpEvents();
+        if (!o.headless) {
+            const Uint64 deadline = frameStart + Uint64(ticksPerSecond / kWindowFrameRate);
+            for (;;) {
+                m.PumpEvents();
+                Uint64 now = SDL_GetPerformanceCounter();
+                if (m.quit || now >= deadline) break;
+                int ms = int(std::ceil(double(deadline - now) * 1000.0 / ticksPerSecond));
+                SDL_WaitEventTimeout(nullptr, std::max(1, ms));
+            }
+            frameStart = SDL_GetPerformanceCounter();
+        }
         if (TouchScript* s = TouchScript::Active()) s->FeedAt(Time::UnscaledSinceStart());
         // In the background the window has nothing to draw: wait for the way back.
         if (!o.headless && m.world->AppPaused()) SDL_WaitEventTimeout(nullptr, 100);
@@ -266,6 +295,9 @@ int App::Run() {
                       Time::UnscaledSinceStart(), left->line, TouchScript::KindName(left->kind), left->time);
         Log::Info(note);
     }
+    if (!o.headless)
+        Log::Info("zavuz: " + std::to_string(m.device->FramesPresented()) + " frames drawn, " +
+                  std::to_string(m.device->FramesSkipped()) + " unchanged frames not drawn");
     if (o.listUi) std::fputs(PressTargets::Describe(PressTargets::List()).c_str(), stdout);
     int status = launch.exitStatus;
     // A run whose record writes failed did not keep what was played: say so, and fail a headless run.

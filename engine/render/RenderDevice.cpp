@@ -8,6 +8,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstring>
+
 namespace zv {
 namespace {
 
@@ -114,11 +116,14 @@ bool RenderDevice::Init(int width, int height) {
     texts = std::make_unique<TextCache>(*fonts, [this](SDL_Surface* s) {
         return MakeTexture(s, {float(s->w), float(s->h)}, TextureKind::Text, "");
     });
-    SelectFrame();
+    SelectFrameNow();
     return true;
 }
 
 RenderDevice::~RenderDevice() {
+    keepAlive.clear();
+    recording.Clear();
+    lastDrawn.Clear();
     texts.reset();
     textures.reset();
     currentTarget.reset();
@@ -153,40 +158,122 @@ TexturePtr RenderDevice::MakeTexture(SDL_Surface* s, Vec2 size, TextureKind kind
     return Track(std::make_shared<Texture>(t, s->w, s->h, size, kind, source));
 }
 
-bool RenderDevice::SelectFrame() {
-    currentTarget.reset();
+bool RenderDevice::SelectFrameNow() {
     return SDL_SetRenderTarget(renderer, frame) == 0; // null frame = the headless surface
 }
 
+bool RenderDevice::SelectFrame() {
+    currentTarget.reset();
+    Op op;
+    op.kind = Op::Target;
+    Record(op, nullptr);
+    return true;
+}
+
+bool RenderDevice::Recording::SameAs(const Recording& o) const {
+    return ops == o.ops && vertices.size() == o.vertices.size() && indices.size() == o.indices.size() &&
+           std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0 &&
+           std::memcmp(indices.data(), o.indices.data(), indices.size() * sizeof(int)) == 0;
+}
+
+void RenderDevice::Record(Op op, const TexturePtr& keep) {
+    if (keep) {
+        op.serial = keep->Serial();
+        if (keepAlive.empty() || keepAlive.back() != keep) keepAlive.push_back(keep);
+    }
+    recording.ops.push_back(op);
+}
+
+void RenderDevice::Play() {
+    const Recording& r = recording;
+    for (; played < r.ops.size(); ++played) {
+        const Op& op = r.ops[played];
+        switch (op.kind) {
+        case Op::Clear:
+            SDL_SetRenderDrawColor(renderer, Uint8(op.color >> 24), Uint8(op.color >> 16), Uint8(op.color >> 8),
+                                   Uint8(op.color));
+            SDL_RenderClear(renderer);
+            break;
+        case Op::Target:
+            if (SDL_SetRenderTarget(renderer, op.handle ? op.handle : frame) != 0) {
+                Log::Error(std::string("render: cannot draw into the target: ") + SDL_GetError());
+                SelectFrameNow();
+            }
+            break;
+        case Op::Clip: {
+            SDL_Rect rect{op.x, op.y, op.w, op.h};
+            SDL_RenderSetClipRect(renderer, op.clipped ? &rect : nullptr);
+            break;
+        }
+        case Op::Geometry:
+            SDL_RenderGeometry(renderer, op.handle, r.vertices.data() + op.vertex, op.vertexCount,
+                               r.indices.data() + op.index, op.indexCount);
+            break;
+        }
+    }
+}
+
 void RenderDevice::BeginFrame(Color clear) {
+    Play(); // a frame begun without an end still draws what it had
+    recording.Clear();
+    keepAlive.clear();
+    played = 0;
+    playedEarly = false;
     SelectFrame();
     clips.clear();
     ApplyClip();
     SDL_Color c = ToSdlColor(clear);
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer);
+    Op op;
+    op.kind = Op::Clear;
+    op.color = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
+    Record(op, nullptr);
     texts->NextFrame();
+    textures->NextFrame();
     drawCalls = 0;
     vertexCount = 0;
 }
 
 void RenderDevice::EndFrame() {
-    if (!window) {
-        SDL_RenderFlush(renderer);
+    bool same = drawOnlyChanges && !redrawNext && !playedEarly && haveLastDrawn && recording.SameAs(lastDrawn);
+    if (same) {
+        ++framesSkipped;
+    } else {
+        Play();
+        if (!window) {
+            SDL_RenderFlush(renderer);
+        } else {
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, frame, nullptr, nullptr); // the logical size letter-boxes it
+            SDL_RenderPresent(renderer);
+        }
+        ++framesPresented;
+        redrawNext = false;
+        std::swap(recording, lastDrawn);
+        haveLastDrawn = true;
+    }
+    recording.Clear();
+    keepAlive.clear();
+    played = 0;
+    playedEarly = false;
+    RestoreState();
+}
+
+void RenderDevice::RestoreState() {
+    SDL_SetRenderTarget(renderer, currentTarget ? currentTarget->Handle() : frame);
+    if (clips.empty()) {
+        SDL_RenderSetClipRect(renderer, nullptr);
         return;
     }
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, frame, nullptr, nullptr); // the logical size letter-boxes it
-    SDL_RenderPresent(renderer);
-    SelectFrame();
+    SDL_Rect r = ClipRect(clips.back());
+    SDL_RenderSetClipRect(renderer, &r);
 }
 
 Pixel RenderDevice::ReadPixel(int x, int y) {
     Pixel p;
     if (x < 0 || y < 0 || x >= logicalW || y >= logicalH) return p;
-    TexturePtr keep = currentTarget;
+    PlayEarly();
     SDL_SetRenderTarget(renderer, frame);
     SDL_Rect r{x, y, 1, 1};
     Uint32 v = 0;
@@ -194,8 +281,7 @@ Pixel RenderDevice::ReadPixel(int x, int y) {
         p = {Uint8(v >> 16), Uint8(v >> 8), Uint8(v), Uint8(v >> 24)};
     else
         Log::Error(std::string("render: cannot read pixels: ") + SDL_GetError());
-    SDL_SetRenderTarget(renderer, keep ? keep->Handle() : frame);
-    ApplyClip();
+    RestoreState();
     return p;
 }
 
@@ -205,11 +291,10 @@ bool RenderDevice::SavePng(const std::string& path) {
         Log::Error(std::string("capture: no memory for the picture: ") + SDL_GetError());
         return false;
     }
-    TexturePtr keep = currentTarget;
+    PlayEarly();
     SDL_SetRenderTarget(renderer, frame);
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    SDL_SetRenderTarget(renderer, keep ? keep->Handle() : frame);
-    ApplyClip();
+    RestoreState();
     if (!ok) Log::Error(std::string("capture: cannot read the frame: ") + SDL_GetError());
     if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
         Log::Error("capture: cannot write " + path + ": " + IMG_GetError());
@@ -261,12 +346,11 @@ bool RenderDevice::SetTarget(const TexturePtr& target) {
         Log::Error("render: SetTarget needs a texture made by CreateTarget");
         return false;
     }
-    if (SDL_SetRenderTarget(renderer, target->Handle()) != 0) {
-        Log::Error(std::string("render: cannot draw into the target: ") + SDL_GetError());
-        SelectFrame();
-        return false;
-    }
     currentTarget = target;
+    Op op;
+    op.kind = Op::Target;
+    op.handle = target->Handle();
+    Record(op, target);
     ApplyClip();
     return true;
 }
@@ -275,8 +359,16 @@ void RenderDevice::DrawMesh(const Mesh& mesh, const TexturePtr& texture) {
     if (mesh.Empty()) return;
     SDL_Texture* t = texture ? texture->Handle() : nullptr;
     if (texture && !t) return; // detached
-    SDL_RenderGeometry(renderer, t, mesh.vertices.data(), int(mesh.vertices.size()), mesh.indices.data(),
-                       int(mesh.indices.size()));
+    Op op;
+    op.kind = Op::Geometry;
+    op.handle = t;
+    op.vertex = int(recording.vertices.size());
+    op.vertexCount = int(mesh.vertices.size());
+    op.index = int(recording.indices.size());
+    op.indexCount = int(mesh.indices.size());
+    recording.vertices.insert(recording.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+    recording.indices.insert(recording.indices.end(), mesh.indices.begin(), mesh.indices.end());
+    Record(op, texture);
     ++drawCalls;
     vertexCount += int(mesh.vertices.size());
 }
@@ -376,15 +468,27 @@ void RenderDevice::PopClip() {
     ApplyClip();
 }
 
-void RenderDevice::ApplyClip() {
-    if (clips.empty()) {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        return;
-    }
-    SDL_Rect r = ToSdlRect(clips.back());
+SDL_Rect RenderDevice::ClipRect(const Rect& clip) {
+    SDL_Rect r = ToSdlRect(clip);
     // SDL treats an empty clip as "no clip"; an empty intersection must hide everything.
     if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1};
-    SDL_RenderSetClipRect(renderer, &r);
+    return r;
+}
+
+void RenderDevice::ApplyClip() {
+    Op op;
+    op.kind = Op::Clip;
+    if (!clips.empty()) {
+        SDL_Rect r = ClipRect(clips.back());
+        op.clipped = true;
+        op.x = r.x, op.y = r.y, op.w = r.w, op.h = r.h;
+    }
+    Record(op, nullptr);
+}
+
+void RenderDevice::PlayEarly() {
+    if (played < recording.ops.size()) playedEarly = true;
+    Play();
 }
 
 std::span<const Vec2> RenderDevice::SpriteSizes(std::span<const TexturePtr> sprites) {

@@ -7,6 +7,11 @@
 // Every frame is drawn into a logical-size canvas: the headless surface itself, or a target
 // texture the window shows letter-boxed at EndFrame. So captures and ReadPixel work at any
 // time, at logical resolution, on both backends.
+//
+// Draw calls are recorded first and played to SDL at EndFrame (or earlier, when pixels are read
+// back or a capture is saved). With SetDrawOnlyChanges on (the window), a frame whose recording
+// is the same as the last one drawn (the same operations, textures, vertices and clips) is not
+// played or presented at all: the canvas and the window already show it.
 #include "engine/render/Affine2.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Rect.h"
@@ -27,6 +32,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace zv {
 
@@ -52,6 +58,15 @@ public:
     // --- frame ---------------------------------------------------------------------------
     void BeginFrame(Color clear);
     void EndFrame(); // shows the frame in the window; nothing more is needed headless
+    // Skip frames that would draw exactly what the last one drew (off by default).
+    void SetDrawOnlyChanges(bool on) { drawOnlyChanges = on; }
+    bool DrawsOnlyChanges() const { return drawOnlyChanges; }
+    // The next frame is drawn and presented even if nothing changed (the window was exposed,
+    // resized or restored).
+    void RedrawNextFrame() { redrawNext = true; }
+    // Frames played and presented, and frames skipped as unchanged, since the device was made.
+    int64_t FramesPresented() const { return framesPresented; }
+    int64_t FramesSkipped() const { return framesSkipped; }
     // The last drawn frame at logical size; false (logged) when the file cannot be written.
     bool SavePng(const std::string& path);
     Pixel ReadPixel(int x, int y);
@@ -115,6 +130,30 @@ private:
     TexturePtr Track(TexturePtr t);
     bool SelectFrame();
     void ApplyClip();
+    // --- the recorded frame --------------------------------------------------------------
+    struct Op {
+        enum Kind : uint8_t { Clear, Target, Clip, Geometry } kind = Clear;
+        bool clipped = false;
+        SDL_Texture* handle = nullptr; // the texture drawn, or the target (null: the frame)
+        uint64_t serial = 0;
+        int x = 0, y = 0, w = 0, h = 0; // the clip
+        uint32_t color = 0;             // the clear colour, RGBA
+        int vertex = 0, vertexCount = 0, index = 0, indexCount = 0;
+        bool operator==(const Op&) const = default;
+    };
+    struct Recording {
+        std::vector<Op> ops;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        void Clear() { ops.clear(); vertices.clear(); indices.clear(); }
+        bool SameAs(const Recording& o) const;
+    };
+    void Record(Op op, const TexturePtr& keep);
+    void Play();  // plays what was recorded since the last Play
+    bool SelectFrameNow();
+    void PlayEarly();     // before pixels are read back: the frame so far goes to SDL
+    void RestoreState();  // SDL's target and clip back to the recorded ones after a read
+    static SDL_Rect ClipRect(const Rect& clip);
     std::span<const Vec2> SpriteSizes(std::span<const TexturePtr> sprites);
 
     SDL_Window* window = nullptr;
@@ -134,6 +173,12 @@ private:
     Mesh scratch;
     std::vector<Vec2> spriteSizes;
     int drawCalls = 0, vertexCount = 0;
+    Recording recording, lastDrawn;
+    std::vector<TexturePtr> keepAlive; // textures named by the recording, until it is played
+    size_t played = 0;                 // ops of the recording already sent to SDL
+    bool playedEarly = false;          // pixels were read in the middle of the frame
+    bool drawOnlyChanges = false, redrawNext = false, haveLastDrawn = false;
+    int64_t framesPresented = 0, framesSkipped = 0;
 };
 
 } // namespace zv

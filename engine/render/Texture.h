@@ -4,6 +4,7 @@
 // it shuts down, so a stray handle held past the device is harmless.
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
     bool IsTarget() const { return kind == TextureKind::Target; }
     // The file it came from (empty for targets and labels).
     const std::string& Source() const { return source; }
+    // Unique for the life of the process: two textures never share one, even at one address, so
+    // a frame that names the same serials with the same vertices draws the same pixels.
+    uint64_t Serial() const { return serial; }
 
     // Called by the device before its renderer goes away.
     void Detach();
@@ -44,6 +48,7 @@ private:
     Vec2 size;
     TextureKind kind;
     std::string source;
+    uint64_t serial;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

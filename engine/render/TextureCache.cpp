@@ -5,7 +5,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace zv {
 namespace {
@@ -36,7 +41,72 @@ SDL_Surface* LoadSvg(const std::string& path, int height, std::string& error) {
     return s;
 }
 
+// A length attribute in user units ("96", "96px", "96.5"); false for other units or none.
+bool ReadLength(const std::string& tag, const char* name, float& out) {
+    std::string key = std::string(" ") + name + "=";
+    size_t at = tag.find(key);
+    if (at == std::string::npos) {
+        key = std::string("\n") + name + "=";
+        at = tag.find(key);
+    }
+    if (at == std::string::npos) key = std::string("\t") + name + "=", at = tag.find(key);
+    if (at == std::string::npos || at + key.size() >= tag.size()) return false;
+    char quote = tag[at + key.size()];
+    if (quote != '"' && quote != '\'') return false;
+    size_t start = at + key.size() + 1, end = tag.find(quote, start);
+    if (end == std::string::npos) return false;
+    std::string v = tag.substr(start, end - start);
+    char* rest = nullptr;
+    float f = std::strtof(v.c_str(), &rest);
+    std::string unit = rest ? std::string(rest) : "";
+    while (!unit.empty() && std::isspace((unsigned char)unit.back())) unit.pop_back();
+    if (rest == v.c_str() || !(unit.empty() || unit == "px") || !(f > 0) || !std::isfinite(f)) return false;
+    out = f;
+    return true;
+}
+
 } // namespace
+
+bool TextureCache::SvgNaturalSize(const std::string& path, Vec2& size) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buf[4096];
+    size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    std::string head(buf, n);
+    // The root element's opening tag, past the XML declaration and comments.
+    size_t at = 0;
+    for (;;) {
+        at = head.find("<svg", at);
+        if (at == std::string::npos) return false;
+        size_t comment = head.rfind("<!--", at);
+        if (comment != std::string::npos && head.find("-->", comment) > at) {
+            at = head.find("-->", at);
+            if (at == std::string::npos) return false;
+            continue;
+        }
+        break;
+    }
+    size_t end = head.find('>', at);
+    if (end == std::string::npos) return false;
+    std::string tag = head.substr(at, end - at);
+    float w = 0, h = 0;
+    bool haveW = ReadLength(tag, "width", w), haveH = ReadLength(tag, "height", h);
+    if (!haveW || !haveH) {
+        // No size in pixels: the view box's, as the rasteriser does.
+        size_t vb = tag.find("viewBox=");
+        if (vb == std::string::npos || (tag.find("width=") != std::string::npos && !haveW) ||
+            (tag.find("height=") != std::string::npos && !haveH))
+            return false;
+        float x = 0, y = 0, vw = 0, vh = 0;
+        if (std::sscanf(tag.c_str() + vb + 9, "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &x, &y, &vw, &vh) != 4) return false;
+        if (!(vw > 0) || !(vh > 0)) return false;
+        if (!haveW) w = vw;
+        if (!haveH) h = vh;
+    }
+    size = {std::ceil(w), std::ceil(h)};
+    return true;
+}
 
 TextureCache::TextureCache(Factory factory_, int maxTextureSize_)
     : factory(std::move(factory_)), maxTextureSize(maxTextureSize_ > 0 ? maxTextureSize_ : 4096) {}
@@ -57,8 +127,12 @@ SDL_Surface* TextureCache::LoadSurface(const std::string& path, TextureSize size
     SDL_Surface* s = nullptr;
     if (IsSvg(path)) {
         int target = size.height > 0 ? int(std::lround(size.height)) : 0;
-        if (target == 0) {
-            // A scale needs the file's own size first; rasterising twice happens once per size.
+        Vec2 natural;
+        if (target == 0 && std::fabs(size.scale - 1) > 1e-4f && SvgNaturalSize(path, natural)) {
+            target = std::max(1, int(std::lround(natural.y * size.scale)));
+        } else if (target == 0) {
+            // A scale needs the file's own size first; without one in its header, the file is
+            // rasterised once to learn it.
             s = LoadSvg(path, 0, error);
             if (s && std::fabs(size.scale - 1) > 1e-4f) {
                 target = std::max(1, int(std::lround(s->h * size.scale)));
@@ -89,7 +163,10 @@ SDL_Surface* TextureCache::LoadSurface(const std::string& path, TextureSize size
 TexturePtr TextureCache::Load(const std::string& path, TextureSize size) {
     std::string key = path + SizeKey(size);
     auto it = textures.find(key);
-    if (it != textures.end()) return it->second;
+    if (it != textures.end()) {
+        it->second.lastUse = frame;
+        return it->second.texture;
+    }
     Vec2 drawn;
     std::string error;
     SDL_Surface* s = LoadSurface(path, size, maxTextureSize, drawn, error);
@@ -109,8 +186,7 @@ TexturePtr TextureCache::Load(const std::string& path, TextureSize size) {
             SDL_FreeSurface(p);
         }
     }
-    textures[key] = tex; // the placeholder too, so a missing file is looked for once
-    return tex;
+    return Keep(textures, key, tex); // the placeholder too, so a missing file is looked for once
 }
 
 TexturePtr TextureCache::Silhouette(const TexturePtr& texture) {
@@ -120,7 +196,10 @@ TexturePtr TextureCache::Silhouette(const TexturePtr& texture) {
     std::string key = texture->Source() + "|" + std::to_string(texture->PixelWidth()) + "x" +
                       std::to_string(texture->PixelHeight());
     auto it = silhouettes.find(key);
-    if (it != silhouettes.end()) return it->second;
+    if (it != silhouettes.end()) {
+        it->second.lastUse = frame;
+        return it->second.texture;
+    }
     SDL_Surface* s = nullptr;
     if (texture->IsPlaceholder()) {
         s = SDL_CreateRGBSurfaceWithFormat(0, texture->PixelWidth(), texture->PixelHeight(), 32,
@@ -144,21 +223,54 @@ TexturePtr TextureCache::Silhouette(const TexturePtr& texture) {
         sil = factory(s, texture->Size(), TextureKind::Image, "");
         SDL_FreeSurface(s);
     }
-    silhouettes[key] = sil;
-    return sil;
+    return Keep(silhouettes, key, sil);
+}
+
+TexturePtr TextureCache::Keep(std::unordered_map<std::string, Entry>& map, const std::string& key, TexturePtr t) {
+    Entry e{t, frame, t ? size_t(t->PixelWidth()) * size_t(t->PixelHeight()) * 4 : 0};
+    bytes += e.bytes;
+    map[key] = std::move(e);
+    if (bytes > budget) Evict(budget, 1);
+    return t;
+}
+
+void TextureCache::Evict(size_t keepBytes, uint64_t minAge) {
+    if (keepBytes > 0 && bytes <= keepBytes) return; // 0: every unheld entry old enough goes
+    struct Candidate {
+        uint64_t lastUse;
+        std::unordered_map<std::string, Entry>* map;
+        std::string key;
+    };
+    std::vector<Candidate> unheld;
+    for (auto* map : {&textures, &silhouettes})
+        for (auto& [key, e] : *map)
+            if (e.texture.use_count() <= 1 && frame - e.lastUse >= minAge) unheld.push_back({e.lastUse, map, key});
+    std::sort(unheld.begin(), unheld.end(),
+              [](const Candidate& a, const Candidate& b) { return a.lastUse < b.lastUse; });
+    for (const Candidate& c : unheld) {
+        if (keepBytes > 0 && bytes <= keepBytes) break;
+        auto it = c.map->find(c.key);
+        bytes -= it->second.bytes;
+        c.map->erase(it);
+    }
+}
+
+void TextureCache::NextFrame() {
+    ++frame;
+    // A sweep every half second is plenty; a frame between sweeps costs nothing.
+    if (frame % 30 == 0) Evict(0, kIdleFrames);
+}
+
+size_t TextureCache::DropUnused() {
+    size_t before = textures.size() + silhouettes.size();
+    Evict(0, 0);
+    return before - textures.size() - silhouettes.size();
 }
 
 void TextureCache::Clear() {
     textures.clear();
     silhouettes.clear();
+    bytes = 0;
 }
 
 } // namespace zv
-
-size_t zv::TextureCache::DropUnused() {
-    size_t before = textures.size() + silhouettes.size();
-    for (auto* map : {&textures, &silhouettes})
-        for (auto it = map->begin(); it != map->end();)
-            it = it->second.use_count() == 1 ? map->erase(it) : std::next(it);
-    return before - textures.size() - silhouettes.size();
-}

@@ -36,7 +36,9 @@ Vec2 Sprite::FilePixelSize(const std::string& assetPath) {
     Vec2 size{64, 64};
     std::string error;
     Vec2 drawn;
-    if (SDL_Surface* s = TextureCache::LoadSurface(file, TextureSize::Scale(1), 8192, drawn, error)) {
+    if (TextureCache::IsSvg(file) && TextureCache::SvgNaturalSize(file, drawn)) {
+        size = drawn;
+    } else if (SDL_Surface* s = TextureCache::LoadSurface(file, TextureSize::Scale(1), 8192, drawn, error)) {
         size = drawn;
         SDL_FreeSurface(s);
     } else {
