@@ -355,6 +355,12 @@ bool RenderDevice::SetTarget(const TexturePtr& target) {
     return true;
 }
 
+void RenderDevice::ClearTarget() {
+    Op op;
+    op.kind = Op::Clear; // colour 0: transparent black
+    Record(op, nullptr);
+}
+
 void RenderDevice::DrawMesh(const Mesh& mesh, const TexturePtr& texture) {
     if (mesh.Empty()) return;
     SDL_Texture* t = texture ? texture->Handle() : nullptr;

@@ -81,6 +81,8 @@ public:
     TexturePtr CreateTarget(int width, int height);
     // Where draws go: a target made by CreateTarget, or null for the frame. Resets clipping.
     bool SetTarget(const TexturePtr& target);
+    // Every pixel of where draws go now becomes transparent, as in a new target.
+    void ClearTarget();
 
     // --- drawing (logical pixels) ----------------------------------------------------------
     // The texture's drawn size, centred on the local origin, placed by xf (flips and zero scale included).

@@ -40,10 +40,13 @@ void Fireworks(const char* method) {
 
 std::string Lv(int level) { return FireBaseManager::GetLevel(level); }
 
-// The outcome's close-up shows from the outcome until its result screen opens (the screen sits
-// where the close-up would be).
+// The outcome's close-up shows from the outcome until its result screen opens; the screen then
+// shows it in its own frame, until the level is cleared.
 void HideCloseUp() {
     if (EndCam* end = EndCam::instance()) end->Hide();
+}
+void HandCloseUpOver() {
+    if (EndCam* end = EndCam::instance()) end->HandOver();
 }
 
 } // namespace
@@ -197,7 +200,7 @@ zv::Seq GameController::DoShowWin() {
     Fireworks("PlayFireWork");
     SoundManager* sound = SoundManager::Instance();
     if (sound && sound->soundPrefab) sound->PlaySFX(sound->soundPrefab->GetWinClip(), 0.75f, 1);
-    HideCloseUp();
+    HandCloseUpOver();
     if (auto* ui = GameUI::Instance()) ui->ShowResult(currentLevel, currentEarnedCoin);
     co_await zv::Wait(1.2f);
     if (auto* s = SoundManager::Instance()) s->StopMusic();
@@ -219,7 +222,7 @@ zv::Seq GameController::DoShowLose() {
     co_await zv::Wait(timeWaitShowWin);
     SoundManager* sound = SoundManager::Instance();
     if (sound && sound->soundPrefab) sound->PlaySFX(sound->soundPrefab->GetLoseClip(), 0.6f, 1);
-    HideCloseUp();
+    HandCloseUpOver();
     if (auto* ui = GameUI::Instance()) ui->ShowResultFail(currentLevel, currentEarnedCoin);
     co_await zv::Wait(1.2f);
     if (auto* s = SoundManager::Instance()) s->StopMusic();

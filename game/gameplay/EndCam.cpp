@@ -62,6 +62,10 @@ void EndCam::Hide() {
     if (auto* picture = RawIMG ? RawIMG->GetComponent<zv::RawImage>() : nullptr) picture->source = {};
 }
 
+void EndCam::HandOver() {
+    if (Canvas) Canvas->Obj().SetActive(false);
+}
+
 bool EndCam::IsShowing() const { return Canvas && Canvas->Obj().ActiveInHierarchy() && shown_; }
 
 void EndCam::OnAfterFrame() {

@@ -26,6 +26,11 @@ public:
     void SetUpEndCam();
     // Hides the result canvas and switches the close-ups off (a new level, the home screen).
     void Hide();
+    // The result screen takes the picture over: the result canvas goes, the close-up camera stays
+    // live for the screen's own picture of it, until Hide.
+    void HandOver();
+    // The close-up camera shown last; empty when none is.
+    zv::Camera* Shown() const { return shown_.Get(); }
     bool IsShowing() const;
     void ZoomIn(zv::Object* pos, float scale, const zv::Sprite& win);
     void ZoomIn2(zv::Object* pos, float scale, const zv::Sprite& lose);

@@ -13,6 +13,7 @@
 #include "game/screens/PausePanel.h"
 #include "game/screens/ResultPanel.h"
 #include "game/screens/ResultPanelFail.h"
+#include "game/screens/SettingPanel.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
 
@@ -187,10 +188,8 @@ void GameUI::Deactive() {
 }
 
 void GameUI::ShowResult(int level, int earnedCoin) {
-    // A level won under the settings panel closes it first (the settings panel comes with the
-    // menus; it is reached by name so the HUD does not wait for it).
-    if (zv::Object* settings = GetWorld().FindObject("SettingPanel"); settings && settings->ActiveInHierarchy())
-        if (zv::Component* c = settings->GetComponent(zv::Registry::Get().Find("SettingPanel"))) zv::Registry::Get().Call(c, "Close");
+    // A level won under the settings panel closes it first.
+    if (auto* settings = SettingPanel::Instance(); settings && settings->IsOpen()) settings->Close();
     StartSequence(DoShowResult(level, earnedCoin));
 }
 

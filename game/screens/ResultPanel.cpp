@@ -69,8 +69,13 @@ void ResultPanel::LayOut() {
     const bool mode0 = !gc || gc->currentMode == GameMode::Mode0;
     // Win sentences exist for the main line only; elsewhere the panel closes up over their room.
     if (!mode0 && winText) winText->SetText("");
-    if (lowerPart)
-        if (auto* rect = lowerPart->GetComponent<zv::UiRect>()) rect->SetAnchoredPosition({0, mode0 ? 0.0f : winTextRoom});
+    if (auto* rect = lowerPart ? lowerPart->GetComponent<zv::UiRect>() : nullptr) {
+        if (!lowerKnown_) {
+            lowerBase_ = rect->anchoredPosition;
+            lowerKnown_ = true;
+        }
+        rect->SetAnchoredPosition({lowerBase_.x, lowerBase_.y + (mode0 ? 0.0f : winTextRoom)});
+    }
     const bool newMode = ModeOpenedByLevel() != GameMode::Mode0;
     if (normalModeButton) normalModeButton->SetActive(!mode0);
     if (newModeButton) newModeButton->SetActive(newMode);

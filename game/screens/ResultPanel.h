@@ -109,5 +109,7 @@ private:
     // The one guard of the ways out: true for the first taker only.
     bool TakeExit();
     float frameHeight_ = 0;
+    zv::Vec2 lowerBase_{};
+    bool lowerKnown_ = false;
     void LayOut();
 };

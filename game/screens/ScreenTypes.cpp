@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "game/screens/FinishChallengePanel.h"
 #include "game/screens/BackButtonController.h"
+#include "game/screens/CloseUpPicture.h"
 #include "game/screens/CoinShopPanel.h"
 #include "game/screens/FinishEndlessPanel.h"
 #include "game/screens/GameUI.h"
@@ -39,6 +40,7 @@ void RegisterScreenTypes() {
     r.Add<SelectLevelPanel>("SelectLevelPanel");
     r.Add<FinishEndlessPanel>("FinishEndlessPanel");
     r.Add<OverHintPanel>("OverHintPanel");
+    r.Add<CloseUpPicture>("CloseUpPicture");
     r.Add<PausePanel>("PausePanel");
     r.Add<NewChallengePanel>("NewChallengePanel");
     r.Add<FinishChallengePanel>("FinishChallengePanel");

@@ -52,3 +52,31 @@ TEST(HudPlay, HintOnLevel9DrawsTheWayInTheCapture) {
 }
 
 } // namespace
+
+#include "ScriptKit.h"
+
+namespace {
+
+// Lose level 11, press +1 LIFE, the house video plays through, and the level starts again a moment
+// after the life is paid.
+TEST(HudPlay, ALostLevelsExtraLifeVideoPaysALifeAndRetries) {
+    const std::string lose = std::string(ZAVUZ_SOURCE_DIR) + "/tests/e2e/data/Mode0/Level 11.lose.txt";
+    auto probe = e2e::PlayScript("hud-life-probe", "# when does the level start?\n", 6, "--mode 0 --level 11");
+    auto starts = e2e::LevelStarts(probe);
+    ASSERT_EQ(starts.size(), 1u) << probe.output;
+    double last = 0;
+    std::string script = e2e::Shifted(lose, starts[0], &last);
+    script += e2e::At(last + 5) + " press Canvas/Panels/ResultPanelFail/Panel/Life\n";
+    auto r = e2e::PlayScript("hud-life", script, last + 30, "--mode 0 --level 11");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(e2e::Has(r, "LEVEL_FAIL_011")) << r.output;
+    EXPECT_TRUE(e2e::Has(r, "press Canvas/Panels/ResultPanelFail/Panel/Life at")) << r.output;
+    EXPECT_TRUE(e2e::Has(r, "SHOW REWARDED VIDEO")) << r.output;
+    EXPECT_TRUE(e2e::Has(r, "REWARDAD_ENDGAMEMORELIVE")) << r.output;
+    auto again = e2e::LevelStarts(r);
+    ASSERT_EQ(again.size(), 2u) << r.output;
+    EXPECT_GT(again[1], last + 5) << "the retry comes after the video";
+    EXPECT_TRUE(e2e::Has(r, "REPLAY_LEVEL_011")) << r.output;
+}
+
+} // namespace

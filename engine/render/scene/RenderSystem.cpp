@@ -96,10 +96,11 @@ void RenderSystem::DrawCamera(Camera& camera, bool firstOnScreen) {
         const TexturePtr& have = camera.TargetTexture();
         bool stale = !have || !have->Handle() ||
                      (want.x > 0 && (have->PixelWidth() != int(want.x) || have->PixelHeight() != int(want.y)));
-        // The device clears only new images, so a see-through background needs a fresh one.
-        if (camera.clear && camera.backgroundColor.a < 1 && want.x > 0) stale = true;
         if (stale && want.x > 0) camera.SetTargetTexture(device_.CreateTarget(int(want.x), int(want.y)));
         if (!camera.TargetTexture() || !device_.SetTarget(camera.TargetTexture())) return;
+        // A see-through background is drawn over an emptied image, as over a new one (the same
+        // image each frame, so an unchanged close-up is an unchanged frame).
+        if (camera.clear && camera.backgroundColor.a < 1 && want.x > 0) device_.ClearTarget();
         if (camera.clear && camera.backgroundColor.a > 0) {
             Vec2 px = camera.PixelSize();
             device_.DrawRect({0, 0, px.x, px.y}, camera.backgroundColor);

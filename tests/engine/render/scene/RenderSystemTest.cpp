@@ -36,6 +36,27 @@ TEST_F(RenderSystemTest, ACloseUpCameraDrawsIntoItsImageForTheUi) {
     EXPECT_EQ(device->ReadPixel(60, 30), ToPixel(kGreen));
 }
 
+TEST_F(RenderSystemTest, ASeeThroughCloseUpKeepsItsImageAndLeavesNoTrail) {
+    // A close-up with a see-through background over the sky: the prop moves out of its view and
+    // the picture shows the sky through it again, in the same image every frame.
+    SpriteRenderer* prop = AddSprite("Prop", {20, 0, 0}, kRed);
+    Camera* closeUp = AddCamera("Close-up", {20, 0, -10}, 1);
+    closeUp->targetSize = {50, 50};
+    closeUp->backgroundColor = Color(0, 0, 0, 0);
+    render->SetOverlay([&](RenderDevice& d) {
+        if (closeUp->TargetTexture()) d.DrawTexture(closeUp->TargetTexture(), Rect{10, 10, 100, 100});
+    });
+    render->DrawFrame();
+    TexturePtr image = closeUp->TargetTexture();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(device->ReadPixel(60, 60), ToPixel(kRed));
+    EXPECT_EQ(device->ReadPixel(15, 15), kSkyPixel) << "see-through";
+    prop->GetObject()->SetPosition({30, 0, 0});
+    render->DrawFrame();
+    EXPECT_EQ(closeUp->TargetTexture(), image) << "no new image a frame";
+    EXPECT_EQ(device->ReadPixel(60, 60), kSkyPixel) << "the prop left no trail";
+}
+
 TEST_F(RenderSystemTest, CamerasDrawByDepthAndAClearingOneCoversWhatCameBefore) {
     AddSprite("Prop", {0, 0, 0}, kRed);
     Camera* front = AddCamera("Front", {0, 0, -10}, 2);
