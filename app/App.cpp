@@ -11,6 +11,8 @@
 #include "engine/net/NetPolicy.h"
 #include "engine/net/Network.h"
 #include "engine/net/ServiceSettings.h"
+#include "engine/notify/ReminderService.h"
+#include "engine/os/Clipboard.h"
 #include "engine/os/DataFolder.h"
 #include "engine/os/DeviceClock.h"
 #include "engine/os/ShiftedDeviceClock.h"
@@ -23,18 +25,21 @@
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/script/PressTargets.h"
 #include "engine/script/TouchScript.h"
+#include "engine/store/AnalyticsQueue.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/RenderUiPainter.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/bot/BotDriver.h"
 #include "game/flow/LaunchOptions.h"
+#include "game/services/RemoteSettings.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 using namespace zv;
 
@@ -114,6 +119,16 @@ struct App::Impl {
         }
     }
 
+    // Once a second: due reminders go out while the app is in the background, and the reminders
+    // the player opened are collected for the game.
+    double nextReminderPoll = 0;
+    void PollReminders() {
+        ReminderService* service = ReminderService::Current();
+        if (!service || Time::UnscaledSinceStart() < nextReminderPoll) return;
+        nextReminderPoll = Time::UnscaledSinceStart() + 1.0;
+        service->Poll(DeviceClock::Now().Format(), world->AppPaused());
+    }
+
     int WindowWidth() const {
         int w = 0, h = 0;
         if (SDL_Window* win = SDL_GetWindowFromID(1)) SDL_GetWindowSize(win, &w, &h);
@@ -125,6 +140,28 @@ struct App::Impl {
         return h;
     }
 };
+
+// --export-analytics: the queue's unexported rows as JSON lines, marked in the same transaction.
+// Nothing else of the game starts, and a queue that is not there is not created.
+static int ExportAnalytics(const std::string& dataDir, const std::string& file) {
+    std::string queuePath = dataDir + "/analytics.db", err;
+    if (!std::filesystem::exists(queuePath)) {
+        std::fprintf(stderr, "zavuz: there is no analytics queue in %s\n", dataDir.c_str());
+        return 1;
+    }
+    auto queue = AnalyticsQueue::Open(queuePath, &err);
+    if (!queue) {
+        std::fprintf(stderr, "zavuz: the analytics queue cannot be opened: %s\n", err.c_str());
+        return 1;
+    }
+    int n = queue->ExportTo(file, &err);
+    if (n < 0) {
+        std::fprintf(stderr, "zavuz: nothing exported: %s\n", err.c_str());
+        return 1;
+    }
+    std::printf("exported %d analytics event%s to %s\n", n, n == 1 ? "" : "s", file.c_str());
+    return 0;
+}
 
 App::App(const CommandLine& options) : impl_(std::make_unique<Impl>()) { impl_->options = options; }
 
@@ -144,6 +181,7 @@ int App::Run() {
 
     // The data folder comes first: the log file and the player record live there.
     std::string dataDir = o.dataDir.empty() ? DataFolder::Default() : o.dataDir, err;
+    if (!o.exportAnalytics.empty()) return ExportAnalytics(dataDir, o.exportAnalytics);
     if (!DataFolder::Prepare(dataDir, err)) return m.Fail(err);
     DataFolder::Set(dataDir);
     Log::OpenFile(DataFolder::Path("zavuz.log"));
@@ -151,6 +189,19 @@ int App::Run() {
     auto store = PrefsStore::Open(DataFolder::Path("player.db"), &err);
     if (!store) return m.Fail("the player record cannot be opened: " + err);
     Prefs::Set(std::move(store));
+    // Reminders: kept beside the record, posted to the desktop's notification service (headless
+    // runs only log them).
+    if (auto reminders = ReminderStore::Open(DataFolder::Path("notifications.db"), &err)) {
+        std::shared_ptr<NotificationPoster> poster;
+        if (o.headless) poster = std::make_shared<LogNotificationPoster>();
+        else poster = std::make_shared<DBusNotificationPoster>();
+        ReminderService::SetCurrent(std::make_unique<ReminderService>(std::move(reminders), poster));
+        ReminderService::Current()->SetLaunchId(o.notification);
+    } else {
+        Log::Error("zavuz: reminders are off this run: " + err);
+    }
+    Clipboard::Set(o.headless ? std::shared_ptr<IClipboard>(std::make_shared<HeadlessClipboard>())
+                              : std::shared_ptr<IClipboard>(std::make_shared<SdlClipboard>()));
 
     char* base = SDL_GetBasePath();
     std::string exe = base ? std::string(base) + "zavuz" : "";
@@ -160,6 +211,8 @@ int App::Run() {
     // Services: the shipped settings with the player's own file over them, and the outbound rule
     // before anything can open a socket.
     ServiceSettings::SetCurrent(ServiceSettings::Load(Assets::FilePath("services/services"), DataFolder::Path("services.json")));
+    // Analytics, remote configuration and sharing read their part of the same settings.
+    RemoteSettings::Current() = RemoteSettings::FromServices(ServiceSettings::Current());
     {
         const ServiceSettings& ss = ServiceSettings::Current();
         Outbound outbound = Outbound::LoopbackOnly;
@@ -183,6 +236,7 @@ int App::Run() {
     launch.levelsTo = o.levelsTo;
     launch.adsState = o.adsState;
     launch.bot = o.bot;
+    launch.shareOnStart = o.share;
     launch.writeSolutions = o.writeSolutions;
     launch.scriptFile = o.script;
     launch.scene = o.scene;
@@ -280,6 +334,7 @@ int App::Run() {
         // In the background the window has nothing to draw: wait for the way back.
         if (!o.headless && m.world->AppPaused()) SDL_WaitEventTimeout(nullptr, 100);
         m.world->Frame();
+        m.PollReminders();
         if (!firstFrameLogged && Time::FrameCount() == 1) {
             firstFrameLogged = true;
             Log::Info("zavuz: first frame after " + std::to_string(int(launch.MillisecondsSinceStart())) + " ms");

@@ -34,7 +34,10 @@ const char* CommandLine::Usage() {
            "  --clock \"yyyy-MM-dd HH:mm:ss\"  the device clock starts there\n"
            "  --list-ui             at the end, print what can be pressed, with paths and centres\n"
            "  --scene NAME          start on this scene instead of the boot scene\n"
-           "  --ads-state S         AdsProduction, AdsTest or UnlockAll (developers)\n";
+           "  --ads-state S         AdsProduction, AdsTest or UnlockAll (developers)\n"
+           "  --notification ID     the game was opened by tapping reminder ID\n"
+           "  --share               press the share control once the home screen is up (developers)\n"
+           "  --export-analytics FILE  write the queued analytics events as JSON lines and quit\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -64,6 +67,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--bot") bot = true;
         else if (a == "--straight") straight = true;
         else if (a == "--list-ui") listUi = true;
+        else if (a == "--share") share = true;
         else if (a == "--script-time") {
             std::string v;
             if (!value(v)) return false;
@@ -86,6 +90,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         else if (a == "--script") { if (!value(script)) return false; }
         else if (a == "--scene") { if (!value(scene)) return false; }
         else if (a == "--write-solutions") { if (!value(writeSolutions)) return false; }
+        else if (a == "--export-analytics") { if (!value(exportAnalytics)) return false; }
+        else if (a == "--notification") { if (!intValue(notification, 0, 1000)) return false; }
         else if (a == "--mode") { if (!intValue(mode, 0, 3)) return false; }
         else if (a == "--level") { if (!intValue(level, 1, 100000)) return false; }
         else if (a == "--seconds") {
@@ -127,6 +133,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (!exportAnalytics.empty() && args.size() != (dataDir.empty() ? 2u : 4u)) {
+        error = "--export-analytics takes only --data-dir DIR beside it";
+        return false;
     }
     if (level && !mode) mode = 0;
     if (mode && !level && !levelsFrom) {

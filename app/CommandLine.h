@@ -18,6 +18,9 @@ struct CommandLine {
     bool listUi = false;
     std::string scene;
     std::string writeSolutions;
+    std::string exportAnalytics;         // --export-analytics FILE: export and quit
+    std::optional<int> notification;     // --notification ID: opened from that reminder
+    bool share = false;                  // --share: developers press the share control at start
     bool help = false;
 
     // Returns false and fills error for unknown options, missing or bad values.

@@ -12,6 +12,7 @@
 #include "game/progress/ProgressTypes.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/services/ServiceTypes.h"
+#include "game/services/RemoteTypes.h"
 
 void RegisterAllTypes() {
     // Engine modules first: game types may name them as bases.
@@ -27,4 +28,5 @@ void RegisterAllTypes() {
     RegisterAudioGameTypes();
     RegisterLocalizationTypes();
     RegisterServiceTypes();
+    RegisterRemoteTypes();
 }

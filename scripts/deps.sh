@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
+  libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libdbus-1-dev dbus-daemon
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   sqlite3 xvfb xauth python3

@@ -1,7 +1,7 @@
 #pragma once
-// A tiny HTTP server on 127.0.0.1 for tests: it answers every request with a fixed body, or (silent)
-// accepts connections and never says a word, for time limits. It runs on its own thread and stops
-// when destroyed.
+// A tiny HTTP server on 127.0.0.1 for tests: it answers every request with a fixed status and body,
+// or (silent) accepts connections and never says a word, for time limits. It keeps the requests it
+// read (head and body). It runs on its own thread and stops when destroyed.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,7 +18,8 @@ namespace zvtest {
 
 class LoopbackServer {
 public:
-    explicit LoopbackServer(std::string body = "hello", bool silent = false) : body_(std::move(body)), silent_(silent) {
+    explicit LoopbackServer(std::string body = "hello", bool silent = false, int status = 200)
+        : body_(std::move(body)), silent_(silent), status_(status) {
         fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         int one = 1;
         setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -41,10 +43,18 @@ public:
     int Port() const { return port_; }
     std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int Requests() const { return requests_; }
+    // Every request read so far, head and body, oldest first.
+    std::vector<std::string> Received() {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
 
 private:
     std::string body_;
     bool silent_;
+    int status_;
+    std::mutex mutex_;
+    std::vector<std::string> received_;
     int fd_ = -1, port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> requests_{0};
@@ -64,14 +74,26 @@ private:
             }
             char buf[4096];
             std::string req;
-            while (req.find("\r\n\r\n") == std::string::npos) {
+            auto complete = [&] {
+                size_t head = req.find("\r\n\r\n");
+                if (head == std::string::npos) return false;
+                size_t cl = req.find("Content-Length: ");
+                size_t want = cl == std::string::npos || cl > head ? 0 : std::stoul(req.substr(cl + 16));
+                return req.size() >= head + 4 + want;
+            };
+            while (!complete()) {
                 pollfd q{c, POLLIN, 0};
                 if (poll(&q, 1, 1000) <= 0) break;
                 ssize_t n = recv(c, buf, sizeof buf, 0);
                 if (n <= 0) break;
                 req.append(buf, size_t(n));
             }
-            std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body_.size()) +
+            {
+                std::lock_guard lock(mutex_);
+                received_.push_back(req);
+            }
+            std::string reply = "HTTP/1.1 " + std::to_string(status_) + (status_ < 300 ? " OK" : " Nope") +
+                                "\r\nContent-Length: " + std::to_string(body_.size()) +
                                 "\r\nConnection: close\r\n\r\n" + body_;
             send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
             close(c);

@@ -33,6 +33,7 @@ HttpClient::~HttpClient() {
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(r->easy_));
         curl_easy_cleanup(static_cast<CURL*>(r->easy_));
         r->easy_ = nullptr;
+        Release(*r);
     }
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
@@ -43,7 +44,17 @@ HttpClient& HttpClient::Shared() {
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, double timeoutSeconds) {
+    return Request(url, timeoutSeconds, Options{});
+}
+
+void HttpClient::Release(HttpRequest& r) {
+    if (r.headers_) curl_slist_free_all(static_cast<curl_slist*>(r.headers_));
+    r.headers_ = nullptr;
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Request(const std::string& url, double timeoutSeconds, const Options& options) {
     auto r = std::make_shared<HttpRequest>();
+    r->keepBody_ = options.keepBody;
     r->url_ = url;
     bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
     std::string host = web ? NetPolicy::HostOf(url) : "";
@@ -66,9 +77,19 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, double time
     }
     long ms = std::max(1L, long(timeoutSeconds * 1000.0));
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    if (options.post) {
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(options.postBody.size()));
+        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, options.postBody.c_str());
+        if (!options.contentType.empty()) {
+            r->headers_ = curl_slist_append(nullptr, ("Content-Type: " + options.contentType).c_str());
+            curl_easy_setopt(e, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(r->headers_));
+        }
+    } else {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    }
+    long connectMs = options.connectTimeout > 0 ? std::min(ms, std::max(1L, long(options.connectTimeout * 1000.0))) : ms;
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -91,8 +112,17 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, double time
     return r;
 }
 
-size_t HttpClient::OnBody(char*, size_t size, size_t n, void* user) {
-    static_cast<HttpRequest*>(user)->bytes_ += (long long)(size * n);
+size_t HttpClient::OnBody(char* data, size_t size, size_t n, void* user) {
+    auto* r = static_cast<HttpRequest*>(user);
+    r->bytes_ += (long long)(size * n);
+    if (r->keepBody_ > 0) {
+        // Past the limit the transfer stops here rather than filling memory.
+        if (r->body_.size() + size * n > r->keepBody_) {
+            r->tooLarge_ = true;
+            return 0;
+        }
+        r->body_.append(data, size * n);
+    }
     return size * n;
 }
 
@@ -124,8 +154,10 @@ void HttpClient::Finish(void* easyPtr, int result) {
         raw->easy_ = nullptr;
         if (result != CURLE_OK) {
             raw->timedOut_ = result == CURLE_OPERATION_TIMEDOUT;
-            raw->error_ = raw->timedOut_ ? "timed out" : curl_easy_strerror(CURLcode(result));
+            raw->error_ = raw->timedOut_ ? "timed out" : raw->tooLarge_ ? "the answer is longer than its limit"
+                                                                        : curl_easy_strerror(CURLcode(result));
         }
+        Release(*raw);
     }
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), e);
     curl_easy_cleanup(e);
@@ -140,6 +172,7 @@ void HttpClient::Cancel(const std::shared_ptr<HttpRequest>& r) {
         curl_easy_cleanup(static_cast<CURL*>(r->easy_));
         r->easy_ = nullptr;
     }
+    Release(*r);
     r->done_ = true;
     r->error_ = "cancelled";
     if (it != active_->requests.end()) active_->requests.erase(it);

@@ -8,6 +8,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstring>
 
 namespace zv {
@@ -94,9 +97,45 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     return d;
 }
 
+namespace {
+std::atomic<float> wantedRenderScale{1.0f};
+}
+
+void RenderDevice::SetRenderScale(float scale) {
+    if (!std::isfinite(scale)) scale = 1.0f;
+    wantedRenderScale = std::clamp(scale, 0.25f, 1.0f);
+}
+
+float RenderDevice::RenderScale() { return wantedRenderScale; }
+
+// Remakes the window's canvas when the wanted scale changed. Called between frames only.
+void RenderDevice::ApplyRenderScale() {
+    float want = wantedRenderScale;
+    if (!window || want == frameScale) return;
+    int w = std::max(1, int(std::lround(logicalW * want)));
+    int h = std::max(1, int(std::lround(logicalH * want)));
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        Log::Error(std::string("render: cannot make a canvas at render scale ") + std::to_string(want) + ": " +
+                   SDL_GetError());
+        wantedRenderScale = frameScale; // keep what works
+        return;
+    }
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_DestroyTexture(frame);
+    frame = t;
+    frameW = w;
+    frameH = h;
+    frameScale = want;
+    redrawNext = true; // the new canvas holds nothing yet
+    Log::Info("render: drawing at " + std::to_string(w) + "x" + std::to_string(h));
+}
+
 bool RenderDevice::Init(int width, int height) {
     logicalW = width;
     logicalH = height;
+    frameW = width;
+    frameH = height;
     if (TTF_Init() != 0) {
         Log::Error(std::string("render: SDL_ttf did not start: ") + TTF_GetError());
         return false;
@@ -159,7 +198,14 @@ TexturePtr RenderDevice::MakeTexture(SDL_Surface* s, Vec2 size, TextureKind kind
 }
 
 bool RenderDevice::SelectFrameNow() {
-    return SDL_SetRenderTarget(renderer, frame) == 0; // null frame = the headless surface
+    if (SDL_SetRenderTarget(renderer, frame) != 0) return false; // null frame = the headless surface
+    UseFrameScale();
+    return true;
+}
+
+// Choosing a target resets SDL's scale; the window's canvas takes logical pixels at its fraction.
+void RenderDevice::UseFrameScale() {
+    if (window && frameScale != 1.0f) SDL_RenderSetScale(renderer, frameScale, frameScale);
 }
 
 bool RenderDevice::SelectFrame() {
@@ -198,6 +244,8 @@ void RenderDevice::Play() {
             if (SDL_SetRenderTarget(renderer, op.handle ? op.handle : frame) != 0) {
                 Log::Error(std::string("render: cannot draw into the target: ") + SDL_GetError());
                 SelectFrameNow();
+            } else if (!op.handle) {
+                UseFrameScale();
             }
             break;
         case Op::Clip: {
@@ -215,6 +263,7 @@ void RenderDevice::Play() {
 
 void RenderDevice::BeginFrame(Color clear) {
     Play(); // a frame begun without an end still draws what it had
+    ApplyRenderScale();
     recording.Clear();
     keepAlive.clear();
     played = 0;
@@ -262,6 +311,7 @@ void RenderDevice::EndFrame() {
 
 void RenderDevice::RestoreState() {
     SDL_SetRenderTarget(renderer, currentTarget ? currentTarget->Handle() : frame);
+    if (!currentTarget) UseFrameScale();
     if (clips.empty()) {
         SDL_RenderSetClipRect(renderer, nullptr);
         return;
@@ -275,7 +325,8 @@ Pixel RenderDevice::ReadPixel(int x, int y) {
     if (x < 0 || y < 0 || x >= logicalW || y >= logicalH) return p;
     PlayEarly();
     SDL_SetRenderTarget(renderer, frame);
-    SDL_Rect r{x, y, 1, 1};
+    SDL_Rect r{std::min(frameW - 1, int(float(x) * frameW / logicalW)),
+               std::min(frameH - 1, int(float(y) * frameH / logicalH)), 1, 1};
     Uint32 v = 0;
     if (SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, &v, 4) == 0)
         p = {Uint8(v >> 16), Uint8(v >> 8), Uint8(v), Uint8(v >> 24)};
@@ -286,7 +337,7 @@ Pixel RenderDevice::ReadPixel(int x, int y) {
 }
 
 bool RenderDevice::SavePng(const std::string& path) {
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, logicalW, logicalH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, frameW, frameH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) {
         Log::Error(std::string("capture: no memory for the picture: ") + SDL_GetError());
         return false;

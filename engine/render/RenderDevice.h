@@ -54,6 +54,13 @@ public:
 
     bool IsHeadless() const { return window == nullptr; }
     Vec2 LogicalSize() const { return {float(logicalW), float(logicalH)}; }
+    // The window's canvas in pixels: the logical size times the render scale. Headless runs keep
+    // the logical size, so captures never change with the player's quality setting.
+    Vec2 FramePixelSize() const { return {float(frameW), float(frameH)}; }
+    // Low quality on a slow phone: the window draws into a canvas of this fraction of the logical
+    // size and shows it stretched. Draw calls stay in logical pixels. Takes effect at the next frame.
+    static void SetRenderScale(float scale);
+    static float RenderScale();
 
     // --- frame ---------------------------------------------------------------------------
     void BeginFrame(Color clear);
@@ -67,7 +74,8 @@ public:
     // Frames played and presented, and frames skipped as unchanged, since the device was made.
     int64_t FramesPresented() const { return framesPresented; }
     int64_t FramesSkipped() const { return framesSkipped; }
-    // The last drawn frame at logical size; false (logged) when the file cannot be written.
+    // The last drawn frame at the canvas's pixel size (the logical size unless the window draws at
+    // a lower render scale); false (logged) when the file cannot be written.
     bool SavePng(const std::string& path);
     Pixel ReadPixel(int x, int y);
     // Window pixels (SDL_GetMouseState, or a touch's normalised position times the window
@@ -131,6 +139,8 @@ private:
     TexturePtr MakeTexture(SDL_Surface* surface, Vec2 size, TextureKind kind, const std::string& source);
     TexturePtr Track(TexturePtr t);
     bool SelectFrame();
+    void ApplyRenderScale();
+    void UseFrameScale();
     void ApplyClip();
     // --- the recorded frame --------------------------------------------------------------
     struct Op {
@@ -163,6 +173,8 @@ private:
     SDL_Surface* surface = nullptr;      // headless canvas
     SDL_Texture* frame = nullptr;        // windowed canvas
     int logicalW = 0, logicalH = 0;
+    int frameW = 0, frameH = 0;
+    float frameScale = 1.0f;
     bool ttfStarted = false;
     bool videoStarted = false;
 

@@ -13,6 +13,7 @@ struct LaunchOptions {
     std::optional<int> levelsTo;
     std::optional<int> adsState;     // --ads-state (developers)
     bool bot = false;
+    bool shareOnStart = false;       // --share (developers): the share control, pressed at start
     std::string writeSolutions;      // --write-solutions DIR
     std::string scriptFile;          // --script FILE
     std::string scene;               // --scene NAME (engine demo and tools)

@@ -1,6 +1,7 @@
 #include "game/screens/SettingPanel.h"
 
 #include "engine/core/Time.h"
+#include "engine/render/RenderDevice.h"
 #include "game/audio/SoundManager.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameController.h"
@@ -70,6 +71,7 @@ void SettingPanel::PostInit() {
     instance_ = zv::Ref<SettingPanel>(this);
     // Low quality never carries over to the next start.
     PrefKeys::LowSettings.Set(0);
+    ApplyQuality(false);
     flagDict.clear();
     for (size_t i = 0; i < Keys().size() && i < flagSprites.size(); ++i) flagDict[Keys()[i]] = flagSprites[i];
 }
@@ -189,16 +191,22 @@ bool SettingPanel::VibrationToggle() {
     return v == 1;
 }
 
+// Low quality draws the window's canvas at half the logical 1080x1920 and stretches it; on the
+// desktop there is nothing else to lower (no full-screen switch).
+void SettingPanel::ApplyQuality(bool low) { zv::RenderDevice::SetRenderScale(low ? 0.5f : 1.0f); }
+
 bool SettingPanel::LowSettingsToggle() {
     Click();
     if (PrefKeys::LowSettings.IsOn()) {
         isLowSettings = false;
         PrefKeys::LowSettings.Set(0);
+        ApplyQuality(false);
         RaiseOnChanged();
         return true;
     }
     PrefKeys::LowSettings.Set(1);
     isLowSettings = true;
+    ApplyQuality(true);
     RaiseOnChanged();
     return false;
 }

@@ -50,6 +50,7 @@ public:
     void Music();
     void Vibration();
     bool LowSettingsToggle();
+    static void ApplyQuality(bool low);
     void LowSettings() { LowSettingsToggle(); }
     void RateNow();
     void Feedback();

@@ -1,5 +1,7 @@
 #include "game/services/MasterControl.h"
 
+#include "game/services/FireBaseManager.h"
+
 #include "engine/net/Network.h"
 #include "engine/net/ServiceSettings.h"
 #include "engine/os/AppLookup.h"
@@ -24,6 +26,8 @@ void MasterControl::OnCreated() {
         adsController = Obj().GetComponentInChildren<MasterAdsController>();
         if (adsController) adsController->masterControl = this;
         else MyDebug::LogWarning("MasterControl: no MasterAdsController among its children; no ads this run");
+        firebaseManager = Obj().GetComponentInChildren<FireBaseManager>();
+        if (!firebaseManager) MyDebug::LogWarning("MasterControl: no FireBaseManager among its children; no analytics this run");
         StartSequence(DoFindBestHost());
     } else {
         GetWorld().Destroy(GetObject());
@@ -53,6 +57,7 @@ void MasterControl::Init() {
     if (isInit) return;
     isInit = true;
     if (adsController) adsController->Init();
+    if (firebaseManager) firebaseManager->Init();
 }
 
 // ---- rewarded videos ----

@@ -1,6 +1,6 @@
 #pragma once
 // The service hub: one component on an object that survives scene loads, with the ad scheduler
-// (and later the remote configuration) on its children. Screens reach ads, the connectivity
+// and the remote configuration and analytics facade on its children. Screens reach ads, the connectivity
 // check, the app lookup and links through it. Rewarded videos: a screen passes a callback taking
 // one flag; it hears true at most once per request (then the callback is dropped), false maybe
 // more than once, and acts on true only.
@@ -15,12 +15,14 @@
 #include <vector>
 
 class MasterAdsController;
+class FireBaseManager;
 
 class MasterControl : public zv::Component {
 public:
     static MasterControl* Instance() { return instance_.Get(); }
 
     MasterAdsController* adsController = nullptr;
+    FireBaseManager* firebaseManager = nullptr;
     bool isInit = false;
     bool isConnected = false;
     std::vector<std::string> hosts{"127.0.0.1", "127.0.0.2", "::1"};

@@ -71,8 +71,8 @@ TEST(Lives, FiveLossesInARowEndAtNoLifeAndTheLivesDialog) {
     e2e::Result r = Launch(dir, "2026-06-01 12:00:00", 45,
                            "--mode 0 --level 11 --list-ui --script " + Quote(file));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(Count(r.output, "analytics event: LEVEL_FAIL_011"), 5) << r.output;
-    EXPECT_EQ(Count(r.output, "analytics event: LOSEHEART_LEVEL_Mode0_011"), 5) << r.output;
+    EXPECT_EQ(Count(r.output, "LOG LEVEL_FAIL_011"), 5) << r.output;
+    EXPECT_EQ(Count(r.output, "LOG LOSEHEART_LEVEL_Mode0_011"), 5) << r.output;
     EXPECT_EQ(Count(r.output, "SET UP GAME 11 Mode0"), 5) << "the sixth RETRY found no life\n" << r.output;
     EXPECT_TRUE(Has(r, "Canvas/Panels/HeartPanel/Panel/Normal/GetLife\n")) << "the lives dialog is open\n" << r.output;
     auto record = Record(dir);

@@ -67,7 +67,7 @@ TEST(Services, WithNoLivesTheLivesDialogsVideoPlaysThroughAndPaysOneLife) {
     EXPECT_EQ(Count(r.output, "press Canvas/Panels/HeartPanel/Panel/Normal/GetLife at"), 1) << r.output;
     EXPECT_EQ(Count(r.output, "SHOW REWARDED VIDEO"), 1) << r.output;
     EXPECT_EQ(Count(r.output, "ON REWARD CALLBACK"), 1) << r.output;
-    EXPECT_EQ(Count(r.output, "HEARTPANEL_REWARD_GETHEART"), 1) << r.output;
+    EXPECT_EQ(Count(r.output, "LOG HEARTPANEL_REWARD_GETHEART"), 1) << r.output; // asked for once
     EXPECT_EQ(ReadInt(dir, "Heart", -1), 1);
 }
 

@@ -304,5 +304,39 @@ TEST(RenderDeviceWindow, DrawsCapturesAndMapsInputLikeHeadless) {
     EXPECT_NEAR(c.y, 960, 2);
 }
 
+TEST(RenderDeviceWindow, LowQualityDrawsAtHalfTheLogicalSizeAndHeadlessKeepsItsSize) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto dev = RenderDevice::CreateWindowed("zavuz test", 1080, 1920);
+    ASSERT_TRUE(dev);
+    auto headless = RenderDevice::CreateHeadless(1080, 1920);
+    RenderDevice::SetRenderScale(0.5f);
+    for (RenderDevice* d : {dev.get(), headless.get()}) {
+        d->BeginFrame(Color(0, 0, 1));
+        d->DrawRect({100, 100, 200, 200}, Color(1, 0, 0)); // logical pixels, whatever the canvas
+        d->EndFrame();
+        EXPECT_EQ(d->ReadPixel(200, 200), kRed);
+        EXPECT_EQ(d->ReadPixel(320, 200), kBlue);
+        EXPECT_EQ(d->ReadPixel(1000, 1800), kBlue);
+    }
+    EXPECT_EQ(dev->FramePixelSize(), (Vec2{540, 960}));
+    EXPECT_EQ(headless->FramePixelSize(), (Vec2{1080, 1920}));
+    std::string path = std::string(ZAVUZ_BINARY_DIR) + "/render_window_low_quality.png";
+    ASSERT_TRUE(dev->SavePng(path));
+    SDL_Surface* back = IMG_Load(path.c_str());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->w, 540); // what the window really shows
+    SDL_FreeSurface(back);
+    // Back to full quality at the next frame.
+    RenderDevice::SetRenderScale(1.0f);
+    dev->BeginFrame(Color(0, 0, 1));
+    dev->EndFrame();
+    EXPECT_EQ(dev->FramePixelSize(), (Vec2{1080, 1920}));
+    // Nonsense is clamped, never a canvas of no size.
+    RenderDevice::SetRenderScale(0.0f);
+    EXPECT_EQ(RenderDevice::RenderScale(), 0.25f);
+    RenderDevice::SetRenderScale(std::nanf(""));
+    EXPECT_EQ(RenderDevice::RenderScale(), 1.0f);
+}
+
 } // namespace
 } // namespace zv

@@ -247,7 +247,7 @@ TEST_F(PrefFixture, UnlockingASkinWritesItsFlagAndSendsItsEvent) {
     EXPECT_EQ(Store().GetInt("Lock_0_4", -1), 1);
     EXPECT_TRUE(PrefInfo::IsUnlocked(4, 0));
     ASSERT_EQ(FireBaseManager::SentEvents(), std::vector<std::string>{"CHARACTER_UNLOCK_5"});
-    EXPECT_EQ(log.Count(zv::LogLevel::Info, "analytics event: CHARACTER_UNLOCK_5"), 1);
+    EXPECT_EQ(log.Count(zv::LogLevel::Info, "LOG CHARACTER_UNLOCK_5"), 1);
 
     PrefInfo::SetUnlocked(0, 0, 2);
     EXPECT_EQ(Store().GetInt("Lock_2_0", -1), 0);

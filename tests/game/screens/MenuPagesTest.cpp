@@ -3,6 +3,7 @@
 #include "MenuTestKit.h"
 
 #include "engine/os/DateTime.h"
+#include "engine/render/RenderDevice.h"
 #include "game/screens/ScreenHelpers.h"
 
 #include <algorithm>
@@ -103,13 +104,16 @@ TEST_F(Settings, TogglesLiveInTheRecordAndLowQualityIsForThisRunOnly) {
     EXPECT_FALSE(panel->LowSettingsToggle());
     EXPECT_TRUE(panel->isLowSettings);
     EXPECT_EQ(PrefKeys::LowSettings.Get(), 1);
+    EXPECT_EQ(zv::RenderDevice::RenderScale(), 0.5f); // the window's canvas at half size
     EXPECT_TRUE(panel->LowSettingsToggle());
     EXPECT_FALSE(panel->isLowSettings);
     EXPECT_EQ(PrefKeys::LowSettings.Get(), 0);
+    EXPECT_EQ(zv::RenderDevice::RenderScale(), 1.0f);
     EXPECT_EQ(raised, 2);
     SettingPanel::RemoveOnChanged(id);
     panel->LowSettingsToggle();
     EXPECT_EQ(raised, 2);
+    panel->LowSettingsToggle(); // full quality again for the tests after this one
     EXPECT_EQ(panel->version->text, Text("/Settings/VersionText") + " " + ScreenHelpers::AppVersion());
 }
 

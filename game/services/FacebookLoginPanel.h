@@ -1,0 +1,34 @@
+#pragma once
+// The consent panel of our social layer's login: it names the game, lists the read permissions
+// asked for, and answers Allow or Not now. The back key answers Not now.
+#include "engine/ui/Label.h"
+#include "game/screens/Panel.h"
+
+#include <string>
+#include <vector>
+
+class FacebookLoginPanel : public Panel {
+public:
+    static FacebookLoginPanel* Instance() { return instance_.Get(); }
+
+    zv::Ref<zv::Label> permissionsText;
+
+    void PostInit() override { instance_ = zv::Ref<FacebookLoginPanel>(this); }
+    void SetUp(const std::vector<std::string>& permissions);
+    void Allow();
+    void Deny();
+    void OnBack() override { Deny(); }
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.template Base<Panel>()
+            .Field("permissionsText", &FacebookLoginPanel::permissionsText)
+            .Method("Allow", &FacebookLoginPanel::Allow)
+            .Method("Deny", &FacebookLoginPanel::Deny);
+    }
+
+private:
+    static inline zv::Ref<FacebookLoginPanel> instance_;
+    bool answered_ = true;
+    void Answer(bool allowed);
+};

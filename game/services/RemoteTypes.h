@@ -1,0 +1,3 @@
+#pragma once
+// Analytics, remote configuration, reminders and sharing.
+void RegisterRemoteTypes();
