@@ -355,6 +355,14 @@ int App::Run() {
                   std::to_string(m.device->FramesSkipped()) + " unchanged frames not drawn");
     if (o.listUi) std::fputs(PressTargets::Describe(PressTargets::List()).c_str(), stdout);
     int status = launch.exitStatus;
+    // A run whose record writes failed did not keep what was played: say so, and fail a headless run.
+    if (Prefs::Get().HasUnsavedChanges() && !Prefs::Get().Flush())
+        Log::Error("zavuz: the player record could not be saved; this run's progress is lost when it ends");
+    if (int failedCommits = Prefs::Get().FailedCommits(); failedCommits > 0) {
+        std::fprintf(stderr, "zavuz: %d write(s) of the player record failed (see %s)\n", failedCommits,
+                     DataFolder::Path("zavuz.log").c_str());
+        if (o.headless && status == 0) status = 1;
+    }
     if (!o.capture.empty()) {
         m.render->RequestCapture(o.capture);
         m.world->Frame();

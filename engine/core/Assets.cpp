@@ -22,7 +22,8 @@ AssetState& S() {
     return s;
 }
 
-std::unique_ptr<Object> ReadNode(const Json& j, ReadContext& ctx, const std::string& path);
+std::unique_ptr<Object> ReadNode(const Json& j, ReadContext& ctx, const std::string& path, int depth);
+bool WithinWorld(const Vec3& v);
 
 // A node {"template": "screens/SettingPanel", "name": ..., "active": ..., "position": ...} stands for
 // the whole tree of that template file, read on its own (its references stay inside it), renamed and
@@ -55,7 +56,10 @@ std::unique_ptr<Object> ReadTemplateNode(const Json& j, ReadContext& ctx, const 
         ctx.Fail("template \"" + asset + "\": " + err);
         return nullptr;
     }
-    if (j.contains("name")) o->name = j["name"].is_string() ? j["name"].get<std::string>() : o->name;
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) ctx.Fail("\"name\" must be a string");
+        else o->name = j["name"].get<std::string>();
+    }
     if (j.contains("active")) {
         if (!j["active"].is_boolean()) ctx.Fail("\"active\" must be true or false");
         else o->SetActive(j["active"].get<bool>());
@@ -63,7 +67,8 @@ std::unique_ptr<Object> ReadTemplateNode(const Json& j, ReadContext& ctx, const 
     if (j.contains("position")) {
         Vec3 p;
         FieldTraits<Vec3>::Read(j["position"], p, ctx);
-        o->SetLocalPosition(p);
+        if (!WithinWorld(p)) ctx.Fail("position beyond the world bound " + std::to_string(int(kWorldBound)));
+        else o->SetLocalPosition(p);
     }
     if (j.contains("rotation")) {
         float r = 0;
@@ -74,21 +79,41 @@ std::unique_ptr<Object> ReadTemplateNode(const Json& j, ReadContext& ctx, const 
         Vec3 s{1, 1, 1};
         FieldTraits<Vec3>::Read(j["scale"], s, ctx);
         if (j["scale"].is_array() && j["scale"].size() == 2) s.z = 1;
-        o->SetLocalScale(s);
+        if (!WithinWorld(s)) ctx.Fail("scale beyond the world bound " + std::to_string(int(kWorldBound)));
+        else o->SetLocalScale(s);
     }
     return o;
 }
 
 // Reads one object node (and its children) into a detached object. Components are constructed
 // and their fields read; references are queued in ctx.fixups.
-std::unique_ptr<Object> ReadNode(const Json& j, ReadContext& ctx, const std::string& path) {
+std::string NodeName(const Json& j) {
+    if (!j.is_object()) return "?";
+    auto it = j.find("name");
+    return it == j.end() ? "Object" : it->is_string() ? it->get<std::string>() : "?";
+}
+
+bool WithinWorld(const Vec3& v) {
+    return std::fabs(v.x) <= kWorldBound && std::fabs(v.y) <= kWorldBound && std::fabs(v.z) <= kWorldBound;
+}
+
+std::unique_ptr<Object> ReadNode(const Json& j, ReadContext& ctx, const std::string& path, int depth) {
     if (!j.is_object()) {
         ctx.place = path;
         ctx.Fail("expected an object");
         return nullptr;
     }
+    if (depth > kMaxTreeDepth) {
+        ctx.place = path.substr(0, 200);
+        ctx.Fail("objects nested deeper than " + std::to_string(kMaxTreeDepth));
+        return nullptr;
+    }
     if (j.contains("template")) return ReadTemplateNode(j, ctx, path);
-    auto o = std::make_unique<Object>(j.value("name", std::string("Object")));
+    auto o = std::make_unique<Object>(NodeName(j));
+    if (j.contains("name") && !j["name"].is_string()) {
+        ctx.place = path;
+        ctx.Fail("\"name\" must be a string");
+    }
     ctx.place = path.empty() ? o->name : path;
     static const char* known[] = {"name", "active", "tag", "layer", "position", "rotation", "scale",
                                   "components", "children", "persistent"};
@@ -101,16 +126,26 @@ std::unique_ptr<Object> ReadNode(const Json& j, ReadContext& ctx, const std::str
         if (!j["active"].is_boolean()) ctx.Fail("\"active\" must be true or false");
         else o->SetActive(j["active"].get<bool>());
     }
-    if (j.contains("persistent")) o->persistent = j["persistent"].is_boolean() && j["persistent"].get<bool>();
-    if (j.contains("tag")) o->tag = j["tag"].is_string() ? j["tag"].get<std::string>() : "";
+    if (j.contains("persistent")) {
+        if (!j["persistent"].is_boolean()) ctx.Fail("\"persistent\" must be true or false");
+        else o->persistent = j["persistent"].get<bool>();
+    }
+    if (j.contains("tag")) {
+        if (!j["tag"].is_string()) ctx.Fail("\"tag\" must be a string");
+        else o->tag = j["tag"].get<std::string>();
+    }
     if (j.contains("layer")) {
+        int layer = 0;
         if (!j["layer"].is_number_integer()) ctx.Fail("\"layer\" must be an integer");
-        else o->layer = j["layer"].get<int>();
+        else if (FieldTraits<int>::Read(j["layer"], layer, ctx), layer < 0 || layer > 31)
+            ctx.Fail("\"layer\" must be 0 to 31");
+        else o->layer = layer;
     }
     if (j.contains("position")) {
         Vec3 p;
         FieldTraits<Vec3>::Read(j["position"], p, ctx);
-        o->SetLocalPosition(p);
+        if (!WithinWorld(p)) ctx.Fail("position beyond the world bound " + std::to_string(int(kWorldBound)));
+        else o->SetLocalPosition(p);
     }
     if (j.contains("rotation")) {
         float r = 0;
@@ -121,7 +156,8 @@ std::unique_ptr<Object> ReadNode(const Json& j, ReadContext& ctx, const std::str
         Vec3 s{1, 1, 1};
         FieldTraits<Vec3>::Read(j["scale"], s, ctx);
         if (j["scale"].is_array() && j["scale"].size() == 2) s.z = 1;
-        o->SetLocalScale(s);
+        if (!WithinWorld(s)) ctx.Fail("scale beyond the world bound " + std::to_string(int(kWorldBound)));
+        else o->SetLocalScale(s);
     }
     std::string here = ctx.place;
     if (j.contains("components")) {
@@ -164,8 +200,7 @@ std::unique_ptr<Object> ReadNode(const Json& j, ReadContext& ctx, const std::str
             ctx.Fail("\"children\" must be a list");
         } else {
             for (auto& ch : j["children"]) {
-                std::string childName = ch.is_object() ? ch.value("name", std::string("Object")) : "?";
-                auto child = ReadNode(ch, ctx, here + "/" + childName);
+                auto child = ReadNode(ch, ctx, here + "/" + NodeName(ch), depth + 1);
                 if (!child) continue;
                 o->AdoptChild(std::move(child));
             }
@@ -255,7 +290,12 @@ bool Assets::ReadJson(const std::string& file, Json& out, std::string* error) {
 std::unique_ptr<Object> TreeReader::ReadTemplate(const Json& json, const std::string& file, std::string* error) {
     ReadContext ctx;
     ctx.file = file;
-    auto root = ReadNode(json, ctx, "");
+    std::unique_ptr<Object> root;
+    try {
+        root = ReadNode(json, ctx, "", 1);
+    } catch (const std::exception& e) { // a field reader's own JSON access: still the file's fault
+        ctx.Fail(std::string("unreadable value: ") + e.what());
+    }
     Object* r = root.get();
     ctx.findObject = [r](const std::string& path) -> Object* {
         if (!r || path.empty()) return nullptr;
@@ -278,9 +318,11 @@ std::vector<std::unique_ptr<Object>> TreeReader::ReadScene(const Json& json, con
         ctx.place = "top";
         ctx.Fail("a scene is {\"objects\": [...]}");
     } else {
-        for (auto& node : json["objects"]) {
-            std::string n = node.is_object() ? node.value("name", std::string("Object")) : "?";
-            if (auto o = ReadNode(node, ctx, n)) roots.push_back(std::move(o));
+        try {
+            for (auto& node : json["objects"])
+                if (auto o = ReadNode(node, ctx, NodeName(node), 1)) roots.push_back(std::move(o));
+        } catch (const std::exception& e) { // a field reader's own JSON access: still the file's fault
+            ctx.Fail(std::string("unreadable value: ") + e.what());
         }
     }
     ctx.findObject = [&roots](const std::string& path) -> Object* {

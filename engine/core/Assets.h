@@ -11,6 +11,9 @@
 
 namespace zv {
 
+// How deep objects may nest in a template or scene file (the game's deepest is under 10).
+constexpr int kMaxTreeDepth = 64;
+
 class Assets {
 public:
     static void SetRoot(const std::string& folder);

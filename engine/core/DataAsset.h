@@ -16,7 +16,13 @@ bool ReadDataAsset(const Json& json, const std::string& file, R& out, std::strin
     ctx.place = info ? info->name : "?";
     ctx.findObject = [](const std::string&) -> Object* { return nullptr; };
     if (!info) ctx.Fail("record type is not registered");
-    else ReadRecordFields(info, json, &out, ctx);
+    else {
+        try {
+            ReadRecordFields(info, json, &out, ctx);
+        } catch (const std::exception& e) { // a field reader's own JSON access: still the file's fault
+            ctx.Fail(std::string("unreadable value: ") + e.what());
+        }
+    }
     for (auto& f : ctx.fixups) f(ctx);
     if (!ctx.errors.empty()) {
         std::string all;

@@ -98,6 +98,7 @@ void FieldTraits<Event>::Read(const Json& j, Event& v, ReadContext& ctx) {
     if (!j.is_array()) return ctx.Fail("expected a list of event entries");
     v.Entries().clear();
     v.Entries().reserve(j.size());
+    std::vector<size_t> source; // the file's index of each kept entry (bad ones are skipped)
     auto place = ctx.place;
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& e = j[i];
@@ -123,9 +124,20 @@ void FieldTraits<Event>::Read(const Json& j, Event& v, ReadContext& ctx) {
         if (e.contains("arg")) {
             const Json& a = e["arg"];
             if (a.is_boolean()) entry.arg = a.get<bool>();
-            else if (a.is_number_integer()) entry.arg = a.get<int>();
-            else if (a.is_number()) entry.arg = a.get<float>();
-            else if (a.is_array() && a.size() >= 2) {
+            else if (a.is_number_integer()) {
+                int n = 0;
+                if (!detail::ReadNumber(a, n, ctx)) continue;
+                entry.arg = n;
+            } else if (a.is_number()) {
+                float f = 0;
+                if (!detail::ReadNumber(a, f, ctx)) continue;
+                entry.arg = f;
+                // A method that takes an int gets one only when the number is one an int holds.
+                const TypeInfo* t = entry.component.empty() ? nullptr : Registry::Get().Find(entry.component);
+                const MethodInfo* m = t ? t->FindMethod(entry.method) : nullptr;
+                int n = 0;
+                if (m && m->kind == MethodInfo::ArgKind::Int && !detail::ReadNumber(a, n, ctx)) continue;
+            } else if (a.is_array() && a.size() >= 2) {
                 Vec3 p;
                 FieldTraits<Vec3>::Read(a, p, ctx);
                 entry.arg = p;
@@ -137,13 +149,19 @@ void FieldTraits<Event>::Read(const Json& j, Event& v, ReadContext& ctx) {
                 if (m && m->kind == MethodInfo::ArgKind::Object) entry.arg = Ref<Object>();
             }
         }
+        if (e.contains("target") && !e["target"].is_string()) {
+            ctx.Fail("an event target is a path");
+            continue;
+        }
         v.Entries().push_back(std::move(entry));
+        source.push_back(i);
     }
     // Targets (and object arguments) resolve once the whole tree exists.
     for (size_t i = 0; i < v.Entries().size(); ++i) {
-        std::string target = j[i].contains("target") && j[i]["target"].is_string() ? j[i]["target"].get<std::string>() : "";
-        std::string argPath = std::holds_alternative<Ref<Object>>(v.Entries()[i].arg) ? j[i]["arg"].get<std::string>() : "";
-        std::string where = place + "[" + std::to_string(i) + "]";
+        const Json& e = j[source[i]];
+        std::string target = e.contains("target") ? e["target"].get<std::string>() : "";
+        std::string argPath = std::holds_alternative<Ref<Object>>(v.Entries()[i].arg) ? e["arg"].get<std::string>() : "";
+        std::string where = place + "[" + std::to_string(source[i]) + "]";
         ctx.fixups.push_back([&v, i, target, argPath, where](ReadContext& c) {
             auto& entry = v.Entries()[i];
             Object* o = c.findObject(target);

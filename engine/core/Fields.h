@@ -4,6 +4,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -32,12 +35,47 @@ const char* EnumName(E value) {
     return i >= 0 && i < int(names.size()) ? names[size_t(i)] : "?";
 }
 
+namespace detail {
+// A JSON number taken as F only when it means the same there: finite, inside F's range, and whole
+// for an integer field. Anything else is an error naming the place, never a cast.
+template <class F>
+bool ReadNumber(const Json& j, F& v, ReadContext& ctx) {
+    if (!j.is_number()) return ctx.Fail("expected a number"), false;
+    if constexpr (std::is_integral_v<F>) {
+        using L = std::numeric_limits<F>;
+        if (j.is_number_unsigned()) {
+            auto u = j.get<std::uint64_t>();
+            if (u > std::uint64_t(L::max())) return ctx.Fail("number out of range"), false;
+            v = F(u);
+        } else if (j.is_number_integer()) {
+            auto i = j.get<std::int64_t>();
+            if constexpr (std::is_signed_v<F>) {
+                if (i < std::int64_t(L::min()) || i > std::int64_t(L::max()))
+                    return ctx.Fail("number out of range"), false;
+            } else if (i < 0 || std::uint64_t(i) > std::uint64_t(L::max())) {
+                return ctx.Fail("number out of range"), false;
+            }
+            v = F(i);
+        } else {
+            double d = j.get<double>();
+            if (!std::isfinite(d)) return ctx.Fail("number is not finite"), false;
+            if (d != std::trunc(d)) return ctx.Fail("expected a whole number"), false;
+            if (!(d >= double(L::min()) && d <= double(L::max()))) return ctx.Fail("number out of range"), false;
+            v = F(d);
+        }
+    } else {
+        double d = j.get<double>();
+        if (!std::isfinite(d)) return ctx.Fail("number is not finite"), false;
+        if (std::fabs(d) > double(std::numeric_limits<F>::max())) return ctx.Fail("number out of range"), false;
+        v = F(d);
+    }
+    return true;
+}
+} // namespace detail
+
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_arithmetic_v<F> && !std::is_same_v<F, bool>>> {
-    static void Read(const Json& j, F& v, ReadContext& ctx) {
-        if (!j.is_number()) return ctx.Fail("expected a number");
-        v = j.get<F>();
-    }
+    static void Read(const Json& j, F& v, ReadContext& ctx) { detail::ReadNumber(j, v, ctx); }
     static void Copy(const F& s, F& d, CopyContext&) { d = s; }
 };
 
@@ -45,7 +83,7 @@ template <>
 struct FieldTraits<bool> {
     static void Read(const Json& j, bool& v, ReadContext& ctx) {
         if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number_integer()) v = j.get<int>() != 0;
+        else if (j.is_number_integer()) v = j.get<std::int64_t>() != 0;
         else ctx.Fail("expected true or false");
     }
     static void Copy(const bool& s, bool& d, CopyContext&) { d = s; }
@@ -64,8 +102,7 @@ namespace detail {
 inline bool ReadFloats(const Json& j, float* out, int n, ReadContext& ctx) {
     if (j.is_array() && int(j.size()) >= n - (n == 3 ? 1 : 0) && int(j.size()) <= n) {
         for (int i = 0; i < int(j.size()); ++i) {
-            if (!j[size_t(i)].is_number()) return ctx.Fail("expected numbers"), false;
-            out[i] = j[size_t(i)].get<float>();
+            if (!ReadNumber(j[size_t(i)], out[i], ctx)) return false;
         }
         return true;
     }
@@ -105,8 +142,7 @@ struct FieldTraits<Color> {
         float f[4] = {v.r, v.g, v.b, 1};
         if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
             for (size_t i = 0; i < j.size(); ++i) {
-                if (!j[i].is_number()) return ctx.Fail("expected numbers");
-                f[i] = j[i].get<float>();
+                if (!detail::ReadNumber(j[i], f[i], ctx)) return;
             }
             v = {f[0], f[1], f[2], f[3]};
         } else {
@@ -120,7 +156,12 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const Json& j, E& v, ReadContext& ctx) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
+            int i = 0;
+            if (!detail::ReadNumber(j, i, ctx)) return;
+            if constexpr (detail::HasEnumNames<E>) {
+                if (i < 0 || i >= int(EnumNames<E>::Names().size())) return ctx.Fail("enum value out of range");
+            }
+            v = static_cast<E>(i);
             return;
         }
         if constexpr (detail::HasEnumNames<E>) {

@@ -8,6 +8,9 @@ namespace zv {
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
+// The world's extent in world units: a file's position or scale beyond it is an error, and physics
+// never receives a coordinate beyond it (the play field is about 10 units across).
+constexpr float kWorldBound = 100000.0f;
 
 struct Vec2 {
     float x = 0, y = 0;

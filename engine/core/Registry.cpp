@@ -1,5 +1,7 @@
 #include "engine/core/Registry.h"
 
+#include <cmath>
+
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 
@@ -51,7 +53,11 @@ bool Registry::Call(Component* target, const std::string& method, const Arg& arg
     using K = MethodInfo::ArgKind;
     // Numbers written in data fit either numeric kind.
     if (m->kind == K::Float && std::holds_alternative<int>(a)) a = float(std::get<int>(a));
-    if (m->kind == K::Int && std::holds_alternative<float>(a)) a = int(std::get<float>(a));
+    if (m->kind == K::Int && std::holds_alternative<float>(a)) {
+        // Only a float that an int can hold; anything else does not fit (and is not a cast).
+        float f = std::get<float>(a);
+        if (std::isfinite(f) && f >= -2147483648.0f && f < 2147483648.0f) a = int(f);
+    }
     if (m->kind == K::Int && std::holds_alternative<std::monostate>(a)) a = 0;
     if (m->kind == K::Float && std::holds_alternative<std::monostate>(a)) a = 0.0f;
     if (m->kind == K::Bool && std::holds_alternative<std::monostate>(a)) a = false;

@@ -3,9 +3,16 @@
 #include "engine/core/Math.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace zv {
+
+// What enters Box2D: coordinates finite and within +-kWorldBound (Box2D asserts on anything else,
+// release builds included). A value outside is brought in (a non-finite one to 0) and logged.
+float PhysicsCoord(float v);
+float PhysicsAngle(float radians);
+inline bool WithinPhysics(float v) { return std::isfinite(v) && std::fabs(v) <= kWorldBound; }
 
 class Collider2D;
 class Object;

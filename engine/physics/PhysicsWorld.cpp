@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -10,6 +11,25 @@
 #include <algorithm>
 
 namespace zv {
+
+namespace {
+void ReportOutsideWorld(float v) {
+    static int told = 0; // a runaway value repeats every step: the first few say enough
+    if (told < 5 && ++told) Log::Warning("physics: a coordinate " + std::to_string(v) + " outside the world bound, brought in");
+}
+} // namespace
+
+float PhysicsCoord(float v) {
+    if (WithinPhysics(v)) return v;
+    ReportOutsideWorld(v);
+    return std::isfinite(v) ? std::clamp(v, -kWorldBound, kWorldBound) : 0.0f;
+}
+
+float PhysicsAngle(float radians) {
+    if (std::isfinite(radians) && std::fabs(radians) < 1000.0f) return radians;
+    if (!std::isfinite(radians)) return ReportOutsideWorld(radians), 0.0f;
+    return std::remainder(radians, 2 * kPi);
+}
 
 namespace {
 
@@ -263,8 +283,8 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
                 b2BodyDef def;
                 def.type = b2_staticBody;
                 Vec3 p = o.Position();
-                def.position = {p.x, p.y};
-                def.angle = o.Rotation() * kDeg2Rad;
+                def.position = {PhysicsCoord(p.x), PhysicsCoord(p.y)};
+                def.angle = PhysicsAngle(o.Rotation() * kDeg2Rad);
                 c.ownBody_ = c.body_ = world_->CreateBody(&def);
             }
         }
@@ -276,8 +296,8 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
         toBody = RigidInverse(c.attached_->Obj()) * o.WorldMatrix();
     } else {
         Vec3 p = o.Position();
-        b2Vec2 pos{p.x, p.y};
-        float angle = o.Rotation() * kDeg2Rad;
+        b2Vec2 pos{PhysicsCoord(p.x), PhysicsCoord(p.y)};
+        float angle = PhysicsAngle(o.Rotation() * kDeg2Rad);
         if (!(c.ownBody_->GetPosition() == pos) || c.ownBody_->GetAngle() != angle) {
             c.ownBody_->SetTransform(pos, angle);
             for (b2ContactEdge* e = c.ownBody_->GetContactList(); e; e = e->next) e->other->SetAwake(true);

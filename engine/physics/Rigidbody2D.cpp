@@ -48,8 +48,8 @@ void Rigidbody2D::CreateBody() {
     b2BodyDef def;
     def.type = ToBox2D(bodyType);
     Vec3 p = o.Position();
-    def.position = {p.x, p.y};
-    def.angle = o.Rotation() * kDeg2Rad;
+    def.position = {PhysicsCoord(p.x), PhysicsCoord(p.y)};
+    def.angle = PhysicsAngle(o.Rotation() * kDeg2Rad);
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = physics_->Box2D().CreateBody(&def);
     ApplySettings(true);
@@ -108,7 +108,8 @@ void Rigidbody2D::RememberPose() {
 }
 
 void Rigidbody2D::Teleport(b2Vec2 p, float angle) {
-    body_->SetTransform(p, angle);
+    p = {PhysicsCoord(p.x), PhysicsCoord(p.y)};
+    body_->SetTransform(p, PhysicsAngle(angle));
     // Bodies resting against this one must notice it moved.
     for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next) e->other->SetAwake(true);
     if (body_->GetType() != b2_staticBody) body_->SetAwake(true);

@@ -1,5 +1,7 @@
 #include "engine/physics/ShapeGeometry.h"
 
+#include "engine/physics/PhysicsTypes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -122,6 +124,8 @@ void ShapeGeometry::Triangulate(std::vector<Vec2> poly, std::vector<std::array<V
 }
 
 bool ShapeGeometry::MakePolygon(const ShapePiece& piece, b2PolygonShape& out) {
+    for (int i = 0; i < piece.count; ++i)
+        if (!WithinPhysics(piece.v[size_t(i)].x) || !WithinPhysics(piece.v[size_t(i)].y)) return false;
     Vec2 hull[b2_maxPolygonVertices];
     int n = ConvexHull(piece.v.data(), piece.count, hull, b2_maxPolygonVertices);
     if (n < 3) return false;
@@ -135,7 +139,7 @@ bool ShapeGeometry::MakePolygon(const ShapePiece& piece, b2PolygonShape& out) {
 
 bool ShapeGeometry::MakeCircle(const ShapePiece& piece, b2CircleShape& out) {
     Vec2 c = piece.v[0];
-    if (!(piece.radius >= kMinLength) || !std::isfinite(piece.radius) || !std::isfinite(c.x) || !std::isfinite(c.y))
+    if (!(piece.radius >= kMinLength) || !WithinPhysics(piece.radius) || !WithinPhysics(c.x) || !WithinPhysics(c.y))
         return false;
     out.m_p = {c.x, c.y};
     out.m_radius = piece.radius;
@@ -144,7 +148,7 @@ bool ShapeGeometry::MakeCircle(const ShapePiece& piece, b2CircleShape& out) {
 
 bool ShapeGeometry::MakeEdge(const ShapePiece& piece, b2EdgeShape& out) {
     Vec2 a = piece.v[0], b = piece.v[1];
-    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return false;
+    if (!WithinPhysics(a.x) || !WithinPhysics(a.y) || !WithinPhysics(b.x) || !WithinPhysics(b.y)) return false;
     if ((b - a).Length() < kMinLength) return false;
     out.SetTwoSided({a.x, a.y}, {b.x, b.y}); // the arm must collide on both sides
     return true;

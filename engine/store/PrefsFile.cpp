@@ -26,10 +26,19 @@ constexpr const char* kCreateTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, t
 constexpr int kBusyTimeoutMs = 2000;
 
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+// The disk or the system, not the file: a full disk must never get a sound record moved aside.
+bool IsUnavailable(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN ||
+           primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_NOMEM;
+}
 
 PrefsFile::Opened Fail(sqlite3* db, int rc, std::string reason) {
     sqlite3_close_v2(db);
-    return {nullptr, IsBusy(rc) ? PrefsFile::Status::Busy : PrefsFile::Status::Damaged, std::move(reason)};
+    auto status = IsBusy(rc) ? PrefsFile::Status::Busy
+                  : IsUnavailable(rc) ? PrefsFile::Status::Unavailable
+                                      : PrefsFile::Status::Damaged;
+    return {nullptr, status, std::move(reason)};
 }
 
 std::string Message(sqlite3* db, int rc) {

@@ -12,7 +12,9 @@ namespace zv {
 
 class PrefsFile {
 public:
-    enum class Status { Ok, Damaged, Busy };
+    // Unavailable: the file could not be read or set up for a reason outside it (full disk, I/O
+    // error, no permission); it is left where it is, never moved aside as damaged.
+    enum class Status { Ok, Damaged, Busy, Unavailable };
     struct Opened {
         sqlite3* db = nullptr; // owned by the caller when status is Ok
         Status status = Status::Damaged;

@@ -45,6 +45,8 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path, std::strin
     PrefsFile::Opened opened = PrefsFile::OpenChecked(path);
     if (opened.status == PrefsFile::Status::Busy)
         return fail("'" + path + "' is in use by another process: " + opened.reason);
+    if (opened.status == PrefsFile::Status::Unavailable)
+        return fail("'" + path + "' cannot be used (the disk, not the file; it is left as it is): " + opened.reason);
     if (opened.status == PrefsFile::Status::Damaged) {
         std::string moveError;
         auto moved = PrefsFile::MoveAside(path, &moveError);
@@ -155,31 +157,134 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
     return std::string(defaultValue);
 }
 
-bool PrefsStore::Write(std::string_view key, Value value) {
-    std::lock_guard lock(mutex);
-    bool ok = true;
-    if (db) {
-        upsert.BindText(1, key);
-        upsert.BindText(2, KindName(PrefKind(value.index())));
-        if (auto* i = std::get_if<int>(&value)) {
-            upsert.BindInt(3, *i);
-        } else if (auto* f = std::get_if<float>(&value)) {
-            if (std::isnan(*f)) upsert.BindNull(3);
-            else upsert.BindDouble(3, double(*f)); // every float is exact as a double
+bool PrefsStore::BindRow(std::string_view key, const Value& value) {
+    upsert.BindText(1, key);
+    upsert.BindText(2, KindName(PrefKind(value.index())));
+    if (auto* i = std::get_if<int>(&value)) {
+        upsert.BindInt(3, *i);
+    } else if (auto* f = std::get_if<float>(&value)) {
+        if (std::isnan(*f)) upsert.BindNull(3);
+        else upsert.BindDouble(3, double(*f)); // every float is exact as a double
+    } else {
+        upsert.BindText(3, std::get<std::string>(value));
+    }
+    int rc = upsert.Run();
+    upsert.Reset();
+    return rc == SQLITE_DONE;
+}
+
+std::string PrefsStore::FlushLocked() {
+    if (!db) {
+        pending.clear();
+        pendingClear = false;
+        return {};
+    }
+    if (pending.empty() && !pendingClear) return {};
+    auto reason = [this] { return std::string(sqlite3_errmsg(db)); };
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return "cannot begin: " + reason();
+    std::string failure;
+    if (pendingClear && eraseAll.Run() != SQLITE_DONE) failure = "cannot clear: " + reason();
+    eraseAll.Reset();
+    for (auto it = pending.begin(); failure.empty() && it != pending.end(); ++it) {
+        auto v = values.find(*it);
+        if (v != values.end()) {
+            if (!BindRow(*it, v->second)) failure = "cannot save key " + Quoted(*it) + ": " + reason();
         } else {
-            upsert.BindText(3, std::get<std::string>(value));
-        }
-        int rc = upsert.Run();
-        upsert.Reset();
-        if (rc != SQLITE_DONE) {
-            Log::Error("prefs: could not save key " + Quoted(key) + " to '" + path + "': " + sqlite3_errmsg(db));
-            ok = false;
+            erase.BindText(1, *it);
+            int rc = erase.Run();
+            erase.Reset();
+            if (rc != SQLITE_DONE) failure = "cannot delete key " + Quoted(*it) + ": " + reason();
         }
     }
-    auto it = values.find(key);
-    if (it != values.end()) it->second = std::move(value);
-    else values.emplace(std::string(key), std::move(value));
-    return ok;
+    if (failure.empty() && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        failure = "cannot commit: " + reason();
+    if (!failure.empty()) {
+        // Nothing of this transaction is on disk; everything stays pending for the next try.
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failure;
+    }
+    pending.clear();
+    pendingClear = false;
+    return {};
+}
+
+bool PrefsStore::Finish(std::string failure) {
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard lock(mutex);
+        if (failure.empty()) {
+            if (failing) Log::Info("prefs: '" + path + "' can be written again; every change is saved");
+            failing = false;
+            return true;
+        }
+        ++failedCommits;
+        failing = true;
+        Log::Error("prefs: could not save to '" + path + "' (" + failure + "); " + std::to_string(pending.size()) +
+                   " change(s) kept in memory for this run and tried again with the next write");
+        hook = writeFailedHook;
+    }
+    if (hook) hook(failure);
+    return false;
+}
+
+bool PrefsStore::Write(std::string_view key, Value value) {
+    std::string failure;
+    {
+        std::lock_guard lock(mutex);
+        auto it = values.find(key);
+        if (it != values.end()) it->second = std::move(value);
+        else values.emplace(std::string(key), std::move(value));
+        pending.emplace(key);
+        if (batchDepth > 0) return true;
+        failure = FlushLocked();
+    }
+    return Finish(std::move(failure));
+}
+
+void PrefsStore::BeginBatch() {
+    std::lock_guard lock(mutex);
+    ++batchDepth;
+}
+
+bool PrefsStore::EndBatch() {
+    std::string failure;
+    {
+        std::lock_guard lock(mutex);
+        if (batchDepth == 0) return true;
+        if (--batchDepth > 0) return true;
+        failure = FlushLocked();
+    }
+    return Finish(std::move(failure));
+}
+
+bool PrefsStore::Flush() {
+    std::string failure;
+    {
+        std::lock_guard lock(mutex);
+        if (batchDepth > 0) return false;
+        failure = FlushLocked();
+    }
+    return Finish(std::move(failure));
+}
+
+bool PrefsStore::InBatch() const {
+    std::lock_guard lock(mutex);
+    return batchDepth > 0;
+}
+
+int PrefsStore::FailedCommits() const {
+    std::lock_guard lock(mutex);
+    return failedCommits;
+}
+
+bool PrefsStore::HasUnsavedChanges() const {
+    std::lock_guard lock(mutex);
+    return db && (!pending.empty() || pendingClear);
+}
+
+void PrefsStore::SetWriteFailedHook(std::function<void(const std::string&)> hook) {
+    std::lock_guard lock(mutex);
+    writeFailedHook = std::move(hook);
 }
 
 bool PrefsStore::SetInt(std::string_view key, int value) { return Write(key, value); }
@@ -201,34 +306,29 @@ std::optional<PrefKind> PrefsStore::KindOf(std::string_view key) const {
 }
 
 bool PrefsStore::DeleteKey(std::string_view key) {
-    std::lock_guard lock(mutex);
-    bool ok = true;
-    if (db) {
-        erase.BindText(1, key);
-        int rc = erase.Run();
-        erase.Reset();
-        if (rc != SQLITE_DONE) {
-            Log::Error("prefs: could not delete key " + Quoted(key) + " from '" + path + "': " + sqlite3_errmsg(db));
-            ok = false;
-        }
+    std::string failure;
+    {
+        std::lock_guard lock(mutex);
+        auto it = values.find(key);
+        if (it != values.end()) values.erase(it);
+        pending.emplace(key);
+        if (batchDepth > 0) return true;
+        failure = FlushLocked();
     }
-    auto it = values.find(key);
-    if (it != values.end()) values.erase(it);
-    return ok;
+    return Finish(std::move(failure));
 }
 
 bool PrefsStore::DeleteAll() {
-    std::lock_guard lock(mutex);
-    bool ok = true;
-    if (db) {
-        int rc = eraseAll.Run();
-        if (rc != SQLITE_DONE) {
-            Log::Error("prefs: could not clear '" + path + "': " + sqlite3_errmsg(db));
-            ok = false;
-        }
+    std::string failure;
+    {
+        std::lock_guard lock(mutex);
+        values.clear();
+        pending.clear();
+        pendingClear = true;
+        if (batchDepth > 0) return true;
+        failure = FlushLocked();
     }
-    values.clear();
-    return ok;
+    return Finish(std::move(failure));
 }
 
 size_t PrefsStore::Count() const {

@@ -7,11 +7,16 @@
 // where type is 'int', 'float' or 'string' and value is an INTEGER, REAL or TEXT accordingly
 // (a float NaN is stored as NULL, since SQLite turns NaN into NULL anyway).
 //
-// Every Set/Delete is its own committed transaction by the time it returns. Reads come from a
+// Every Set/Delete is its own committed transaction by the time it returns, unless a Batch is
+// open: then the writes of the batch are committed (and synced) together when the outermost Batch
+// closes, so a crash leaves all of them or none. A write that cannot reach the disk (full disk,
+// read-only file, I/O error) keeps its value in memory, is logged, is counted, and is tried again
+// with the next write or batch. Reads come from a
 // copy of the table held in memory, so they never touch the disk; the file is the game's alone
 // while it runs (another writer's changes are seen at the next open).
 #include "engine/store/SqliteStatement.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -53,6 +58,32 @@ public:
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
 
+    // One change to the player made of several writes (a win, a purchase, a reward). Scopes nest;
+    // only the outermost one commits. Reads inside see the new values at once.
+    class Batch {
+    public:
+        explicit Batch(PrefsStore& store) : store_(store) { store_.BeginBatch(); }
+        ~Batch() { store_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PrefsStore& store_;
+    };
+    void BeginBatch();
+    // Closes one scope; the outermost commits. False when that commit did not reach the disk.
+    bool EndBatch();
+    bool InBatch() const;
+    // Tries once more to write what is only in memory (outside a batch). True when nothing is left.
+    bool Flush();
+
+    // Commits that did not reach the disk since the store opened (each failed commit counts once,
+    // however many keys it held), and whether any value is still only in memory.
+    int FailedCommits() const;
+    bool HasUnsavedChanges() const;
+    // Called (outside the store's lock) after each failed commit, with its reason.
+    void SetWriteFailedHook(std::function<void(const std::string& reason)> hook);
+
     bool HasKey(std::string_view key) const;
     std::optional<PrefKind> KindOf(std::string_view key) const;
     bool DeleteKey(std::string_view key);
@@ -74,6 +105,11 @@ private:
     bool PrepareStatements(std::string* error);
     void LoadRows();
     bool Write(std::string_view key, Value value);
+    // Writes every pending change in one transaction; the lock is held. Returns the failure
+    // reason, empty on success (or when nothing was pending).
+    std::string FlushLocked();
+    bool Finish(std::string failure); // after FlushLocked, with the lock released
+    bool BindRow(std::string_view key, const Value& value);
     const Value* Find(std::string_view key) const;
     void WarnKind(std::string_view key, PrefKind wanted, const Value& found) const;
 
@@ -81,6 +117,14 @@ private:
     sqlite3* db = nullptr; // null for an in-memory store
     SqliteStatement upsert, erase, eraseAll;
     Map values;
+    // Keys whose row on disk is behind memory (written, or deleted when absent from values), and
+    // whether the whole table is to be cleared first.
+    std::unordered_set<std::string> pending;
+    bool pendingClear = false;
+    int batchDepth = 0;
+    int failedCommits = 0;
+    bool failing = false;
+    std::function<void(const std::string&)> writeFailedHook;
     mutable std::unordered_set<std::string> warned;
     mutable std::mutex mutex;
 };

@@ -1,5 +1,8 @@
 #include "game/bot/BotDriver.h"
 
+#include "engine/store/Prefs.h"
+#include "game/screens/MessagePanel.h"
+
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -156,6 +159,8 @@ zv::Seq BotDriver::StartAttempt(int level, bool first, bool& ready) {
     // menu's retry after a stuck attempt.
     ResultPanelFail* fail = ResultPanelFail::Instance();
     if (auto* win = ResultPanel::Instance(); Showing(win)) win->Deactive();
+    // A message (the record cannot be saved, a reward) is read and closed, as a player would.
+    if (auto* message = MessagePanel::Instance(); Showing(message)) message->Deactive();
     if (first) {
         if (Showing(fail)) fail->Deactive();
         c->PlayChallenge(level, options.mode, false);
@@ -194,6 +199,7 @@ zv::Seq BotDriver::PlayLevel(int level) {
         co_return;
     }
     const double started = zv::Time::SinceStart();
+    const int failedWritesBefore = zv::Prefs::Get().FailedCommits();
     int tries = 0;
     bool first = true, fresh = false;
     std::vector<BotPath> played;
@@ -227,7 +233,11 @@ zv::Seq BotDriver::PlayLevel(int level) {
         ++(last == Result::Won ? passed : failed);
         co_return;
     }
-    if (last == Result::Won) {
+    if (int lost = zv::Prefs::Get().FailedCommits() - failedWritesBefore; last == Result::Won && lost > 0) {
+        // Won on the screen but not in the record: for the player that level is not done.
+        ++failed;
+        Report(name + ": won, but " + std::to_string(lost) + " record write(s) failed");
+    } else if (last == Result::Won) {
         ++passed;
         Report(name + ": won in " + std::to_string(tries) + (tries == 1 ? " try, " : " tries, ") + seconds +
                " s of game time");

@@ -7,8 +7,12 @@
 #include "game/flow/LaunchOptions.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MyDebug.h"
+#include "game/screens/MessagePanel.h"
+#include "game/progress/PrefInfo.h"
 #include "engine/core/ScreenCapture.h"
 #include "engine/store/Prefs.h"
+
+#include <algorithm>
 #include "game/gameplay/EffectManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/localization/Localization.h"
@@ -30,6 +34,7 @@ Controller::Controller() {
 
 float Controller::SeedIQ(int unlockedLevels) {
     float iq = 80.0f;
+    unlockedLevels = std::clamp(unlockedLevels, 0, kMaxLevelsPerMode + 1); // a tampered record must not spin here
     for (int i = 1; i <= unlockedLevels; ++i) {
         if (i <= 99) iq += zv::Random::Range(0.35f, 0.45f);
         else if (i <= 199) iq += zv::Random::Range(0.15f, 0.25f);
@@ -43,6 +48,13 @@ void Controller::OnCreated() {
     if (instance_) return;
     instance_ = zv::Ref<Controller>(this);
 
+    zv::Prefs::Get().SetWriteFailedHook([](const std::string&) {
+        Controller* c = Instance();
+        if (c && !c->toldSaveFailed_ && c->GetObject()->ActiveInHierarchy()) {
+            c->toldSaveFailed_ = true;
+            c->StartSequence(c->TellSaveFailed());
+        }
+    });
     if (zv::Prefs::Get().GetInt("IQTest", 0) == 0) {
         zv::Prefs::Get().SetInt("IQTest", 1);
         PrefInfo::SetIQ(SeedIQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0)));
@@ -54,6 +66,15 @@ void Controller::OnCreated() {
         PrefInfo::SetHint(500);
     }
     StartSequence(DelaySetUp());
+}
+
+zv::Seq Controller::TellSaveFailed() {
+    // Not in the middle of the outcome that failed: the screens it opens come first.
+    co_await zv::NextFrame();
+    while (!MessagePanel::Instance()) co_await zv::NextFrame();
+    MyDebug::LogError("the player record cannot be saved; the player is told");
+    MessagePanel::Instance()->SetUp(Localization::GetEntry(nullptr, "/Common/SaveFailed", "").Content,
+                                    Localization::GetEntry(nullptr, "/Common/SaveFailedTitle", "").Content, false);
 }
 
 zv::Seq Controller::DelaySetUp() {

@@ -40,6 +40,8 @@ public:
 
     // The first-run IQ score: 80 plus one draw per unlocked Mode0 level (three bands).
     static float SeedIQ(int unlockedLevels);
+    // Once a run, the first time the record cannot be written: a message that progress is not saved.
+    zv::Seq TellSaveFailed();
 
     template <class B>
     static void Reflect(B& t) {
@@ -49,6 +51,7 @@ public:
 
 private:
     static inline zv::Ref<Controller> instance_;
+    bool toldSaveFailed_ = false;
     zv::Seq CaptureLevel(int levelNumber, const std::string& file);
 };
 

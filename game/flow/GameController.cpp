@@ -1,5 +1,7 @@
 #include "game/flow/GameController.h"
 
+#include "game/progress/PrefInfo.h"
+
 #include "engine/script/TouchScript.h"
 #include "engine/core/Random.h"
 #include "game/audio/SoundManager.h"
@@ -160,6 +162,7 @@ void GameController::FinishLevel() {
 
     const int level = currentLevel;
     const GameMode mode = currentMode;
+    PrefOutcome win; // stars, statistics, unlock, IQ and coins reach the record together
     int a = PrefInfo::GetLevelCompletion(level, mode);
     int b = PrefInfo::GetLevelStar(level, mode);
     MyDebug::Log("FINISH LEVEL " + std::to_string(level));
@@ -209,6 +212,7 @@ void GameController::GameOver() {
     outcome = Outcome::Lost;
     FireBaseManager::LogEvent("LEVEL_FAIL_" + Lv(currentLevel));
     // A lost attempt costs one life, in every mode; a retry, a skip, going home or a win never do.
+    PrefOutcome loss;
     if (auto* hearts = HeartManager::Instance()) hearts->UseHeart();
     StartSequence(DoShowLose());
     Invoke("ShowAdsInter", timeDelayShowInter);
@@ -252,6 +256,7 @@ void GameController::QuickContinue() {
 
 void GameController::QuickSkip() {
     const int level = currentLevel;
+    PrefOutcome skip;
     int a = PrefInfo::GetLevelCompletion(level, currentMode);
     if (a == 0) PrefInfo::SetTotalUnlockedLevel(PrefInfo::GetTotalUnlockedLevel(currentMode) + 1, currentMode);
     currentEarnedCoin = 2;

@@ -1,7 +1,9 @@
 #include "game/progress/CoinManager.h"
 
+#include "game/flow/MyDebug.h"
 #include "game/progress/PrefInfo.h"
 
+#include <climits>
 #include <string>
 
 void CoinManager::OnFirstFrame() {
@@ -18,17 +20,27 @@ void CoinManager::Load() {
     UpdateText();
 }
 
+namespace {
+// A balance plus a grant, kept at the int range rather than wrapping (logged when it reaches it).
+int Saturated(const char* what, int balance, int amount) {
+    long long sum = (long long)balance + amount;
+    if (sum >= INT_MIN && sum <= INT_MAX) return int(sum);
+    MyDebug::LogWarning(std::string("wallet: ") + what + " would pass the int range; kept at its limit");
+    return sum < 0 ? INT_MIN : INT_MAX;
+}
+} // namespace
+
 void CoinManager::AddCoin(int amount) {
     Load();
-    UpdateCoin(currentCoin + amount);
+    UpdateCoin(Saturated("coins", currentCoin, amount));
 }
 void CoinManager::AddGem(int amount) {
     Load();
-    UpdateGem(currentGem + amount);
+    UpdateGem(Saturated("gems", currentGem, amount));
 }
 void CoinManager::AddHint(int amount) {
     Load();
-    UpdateHint(currentHint + amount);
+    UpdateHint(Saturated("hints", currentHint, amount));
 }
 
 void CoinManager::UpdateCoin(int coin) {

@@ -140,6 +140,7 @@ void HeartManager::StartUp() {
     int before = PrefInfo::GetHeart();
     currentHeart = int(std::min<int64_t>(int64_t(before) + k, MAX_HEART));
     if (k > 0) {
+        PrefOutcome regained;
         PrefInfo::SetHeart(currentHeart);
         PrefInfo::SetLastDieTime(lastTime + Periods(double(k)));
     } else if (currentHeart < MAX_HEART && !stored) {
@@ -173,7 +174,8 @@ void HeartManager::OnFrame() {
 }
 
 void HeartManager::AddHeart(int amount) {
-    currentHeart = std::min(currentHeart + amount, MAX_HEART);
+    PrefOutcome gained;
+    currentHeart = std::clamp(currentHeart + std::min(amount, MAX_HEART), 0, MAX_HEART);
     PrefInfo::SetHeart(currentHeart);
     if (currentHeart < MAX_HEART) {
         if (span <= zv::TimeSpan{}) {
@@ -190,6 +192,7 @@ void HeartManager::AddHeart(int amount) {
 
 void HeartManager::UseHeart() {
     if (!Counting() || currentHeart <= 0 || PrefInfo::IsUnlimited()) return;
+    PrefOutcome lost;
     if (currentHeart >= MAX_HEART) {
         CheckRefillTime();
         PrefInfo::SetLastDieTime(zv::DeviceClock::Now());

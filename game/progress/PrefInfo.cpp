@@ -1,6 +1,7 @@
 #include "game/progress/PrefInfo.h"
 
 #include "engine/core/Text.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/MyDebug.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/FireBaseManager.h"
@@ -24,10 +25,10 @@ void PrefInfo::SetHint(int currenHint) { K::Hint.Set(currenHint); }
 
 int PrefInfo::GetHeart() {
     if (IsUnlimited()) return TotalExtraLife();
-    return std::max(0, K::Heart.GetOr(TotalExtraLife()));
+    return WithinBounds(K::Heart.key, K::Heart.GetOr(TotalExtraLife()), 0, std::max(kMaxLives, TotalExtraLife()));
 }
 void PrefInfo::SetHeart(int c) { K::Heart.Set(c); }
-int PrefInfo::TotalExtraLife() { return K::TotalExtraLife.Get(); }
+int PrefInfo::TotalExtraLife() { return WithinBounds(K::TotalExtraLife.key, K::TotalExtraLife.Get(), 0, kMaxExtraLives); }
 void PrefInfo::SetTotalExtraLife(int total) { K::TotalExtraLife.Set(total); }
 bool PrefInfo::IsUnlimited() { return K::UnlimitedHeart.IsOn(); }
 void PrefInfo::SetUnlimited(bool active) { K::UnlimitedHeart.SetOn(active); }
@@ -42,17 +43,27 @@ void PrefInfo::SetLastSpinTime(zv::DateTime time) { K::LastSpinTime.Set(time); }
 
 // ---- Progress
 
-float PrefInfo::GetIQ() { return K::IQ.Get(); }
-void PrefInfo::SetIQ(float c) { K::IQ.Set(c); }
-int PrefInfo::GetTotalUnlockedLevel(GameMode mode) {
-    int level = K::TotalUnlockedLevel(mode).Get();
-    if (level >= 1) return level;
-    // A damaged or edited record: level 1 is always open, so the player can go on playing.
-    MyDebug::LogWarning("TotalUnlockedLevel_" + ModeName(mode) + " is " + std::to_string(level) + "; read as 1");
-    return 1;
+float PrefInfo::GetIQ() { return WithinBounds(K::IQ.key, K::IQ.Get(), kMinIQ, kMaxIQ); }
+void PrefInfo::SetIQ(float c) { K::IQ.Set(WithinBounds(K::IQ.key, c, kMinIQ, kMaxIQ)); }
+
+int PrefInfo::LevelCount(GameMode mode) {
+    LevelManager* lm = LevelManager::Instance();
+    int n = lm ? lm->GetTotalLevel(mode) : 0;
+    return n > 0 ? n : kMaxLevelsPerMode;
 }
-void PrefInfo::SetTotalUnlockedLevel(int total, GameMode mode) { K::TotalUnlockedLevel(mode).Set(total); }
-int PrefInfo::GetTotalStar(GameMode mode) { return K::TotalStar(mode).Get(); }
+
+int PrefInfo::GetTotalUnlockedLevel(GameMode mode) {
+    // Level 1 is always open, and no further than one past the mode's last level (all done).
+    IntPref key = K::TotalUnlockedLevel(mode);
+    return WithinBounds(key.key, key.Get(), 1, LevelCount(mode) + 1);
+}
+void PrefInfo::SetTotalUnlockedLevel(int total, GameMode mode) {
+    K::TotalUnlockedLevel(mode).Set(std::clamp(total, 1, LevelCount(mode) + 1));
+}
+int PrefInfo::GetTotalStar(GameMode mode) {
+    IntPref key = K::TotalStar(mode);
+    return WithinBounds(key.key, key.Get(), 0, 3 * LevelCount(mode));
+}
 void PrefInfo::SetTotalStar(int totalStar, GameMode mode) { K::TotalStar(mode).Set(totalStar); }
 
 std::string PrefInfo::GetLevelStats(int level, GameMode mode) { return K::LevelStats(level, mode).Get(); }
@@ -69,11 +80,15 @@ int PrefInfo::GetLevelCompletion(int level, GameMode mode) {
     return 0;
 }
 
-int PrefInfo::GetLevelStar(int level, GameMode mode) { return K::Star(level, mode).Get(); }
+int PrefInfo::GetLevelStar(int level, GameMode mode) {
+    IntPref key = K::Star(level, mode);
+    return WithinBounds(key.key, key.Get(), 0, 3);
+}
 
 void PrefInfo::SetLevelStar(int level, GameMode mode, int star) {
     IntPref key = K::Star(level, mode);
-    if (star > key.Get()) key.Set(star);
+    star = std::clamp(star, 0, 3);
+    if (star > GetLevelStar(level, mode)) key.Set(star);
 }
 
 // ---- Skins and items
@@ -106,9 +121,10 @@ void PrefInfo::IncreasePlayTime(int am, int id) { K::PlayTime(id).Add(am); }
 
 // ---- Daily gift
 
-int PrefInfo::CurrentDailyIndex() { return K::CurrentDailyIndex.Get(); }
+int PrefInfo::CurrentDailyIndex() { return WithinBounds(K::CurrentDailyIndex.key, K::CurrentDailyIndex.Get(), 0, 6); }
 
 void PrefInfo::SetCurrentDailyGiftIndex() {
+    PrefOutcome claim;
     int next = CurrentDailyIndex() + 1;
     K::CurrentDailyIndex.Set(next);
     if (next > 6) {

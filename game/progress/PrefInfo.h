@@ -2,10 +2,29 @@
 // The static facade over the player record: one pair of operations per value, each with its key
 // and default (see PrefKeys). Every write goes straight to the store; there is nothing to flush.
 #include "engine/os/DateTime.h"
+#include "engine/store/Prefs.h"
 #include "game/progress/GameTypesEnums.h"
 
 #include <optional>
 #include <string>
+
+// One change to the player (a win, a loss, a skip, a purchase, a reward, a claim): every record
+// write made while it is open reaches the disk together when the outermost one closes, or none does.
+class PrefOutcome {
+public:
+    PrefOutcome() : batch_(zv::Prefs::Get()) {}
+
+private:
+    zv::PrefsStore::Batch batch_;
+};
+
+// Value bounds of the record. A stored value outside them is logged once per key and read at the
+// nearest bound, so a tampered record never crashes, hangs or strands the player.
+constexpr int kMaxLives = 5;        // the stock the clock refills to
+constexpr int kMaxExtraLives = 99;  // what "TotalExtraLife" may raise the stock to
+constexpr float kMinIQ = 0.0f, kMaxIQ = 1000.0f;
+// Counts of levels per mode the record may speak of when the level manager is not up yet.
+constexpr int kMaxLevelsPerMode = 1000;
 
 class PrefInfo {
 public:
@@ -46,8 +65,10 @@ public:
     // Progress
     static float GetIQ();
     static void SetIQ(float c);
-    // Never below 1: a stored value under 1 is logged and read as 1.
+    // Within 1 and the mode's count plus one: a stored value outside is logged once and read at the bound.
     static int GetTotalUnlockedLevel(GameMode mode);
+    // The mode's number of levels (kMaxLevelsPerMode until the level manager is up).
+    static int LevelCount(GameMode mode);
     static void SetTotalUnlockedLevel(int total, GameMode mode);
     static int GetTotalStar(GameMode mode);
     static void SetTotalStar(int totalStar, GameMode mode);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <climits>
 #include <mutex>
 #include <set>
@@ -42,6 +43,30 @@ void ReportUnreadablePref(const std::string& key, const std::string& text, const
                       "; reading it as absent");
 }
 
+namespace {
+void ReportOutOfBounds(const std::string& key, const std::string& text, const std::string& range) {
+    auto& r = ReportedPrefs();
+    {
+        std::lock_guard lock(r.mutex);
+        if (!r.seen.emplace(key, "bounds").second) return;
+    }
+    MyDebug::LogWarning("player record: \"" + key + "\" holds " + text + ", outside " + range +
+                      "; reading it at the nearest bound");
+}
+} // namespace
+
+int WithinBounds(const std::string& key, int value, int lo, int hi) {
+    if (value >= lo && value <= hi) return value;
+    ReportOutOfBounds(key, std::to_string(value), std::to_string(lo) + " to " + std::to_string(hi));
+    return std::clamp(value, lo, hi);
+}
+
+float WithinBounds(const std::string& key, float value, float lo, float hi) {
+    if (value >= lo && value <= hi) return value;
+    ReportOutOfBounds(key, std::to_string(value), std::to_string(lo) + " to " + std::to_string(hi));
+    return std::isnan(value) ? lo : std::clamp(value, lo, hi);
+}
+
 // ---- IntPref
 
 int IntPref::Get() const { return Store().GetInt(key, fallback); }
@@ -49,6 +74,7 @@ int IntPref::GetOr(int otherDefault) const { return Store().GetInt(key, otherDef
 void IntPref::Set(int value) const { Store().SetInt(key, value); }
 void IntPref::Add(int delta) const {
     long long sum = (long long)Get() + delta;
+    if (sum < INT_MIN || sum > INT_MAX) MyDebug::LogWarning("player record: \"" + key + "\" would pass the int range; kept at its limit");
     Set(int(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
 }
 bool IntPref::Has() const { return Store().HasKey(key); }

@@ -95,5 +95,9 @@ struct ListPref {
 // Logs a stored text that cannot be decoded, once per key and text, so a reader polled every frame
 // does not flood the log. Shared by the kinds above and by PrefInfo.
 void ReportUnreadablePref(const std::string& key, const std::string& text, const char* expected);
+// A stored number outside what it means: logged once per key, and read at the nearest bound (a
+// float that is not a number reads as `lo`).
+int WithinBounds(const std::string& key, int value, int lo, int hi);
+float WithinBounds(const std::string& key, float value, float lo, float hi);
 // Forgets what was reported, so a fresh record (a test, a reset) hears about its own bad values.
 void ForgetReportedPrefs();

@@ -49,6 +49,7 @@ void CoinShopPanel::OnReward() {
     if (auto* box = MessagePanel::Instance())
         box->SetUp(Localization::GetEntry(nullptr, "/Common/YouReceived", "").Content,
                    Localization::GetEntry(nullptr, "/Common/CongratulationText", "").Content, false);
-    if (auto* wallet = CoinManager::Instance()) wallet->UpdateHint(wallet->GetHint() + 1);
+    PrefOutcome reward;
+    if (auto* wallet = CoinManager::Instance()) wallet->AddHint(1);
     else PrefInfo::SetHint(PrefInfo::TotalHint() + 1);
 }

@@ -123,8 +123,11 @@ void GameUI::Hint() {
     if (gameUIAnim) gameUIAnim->SetEnabled(true);
     currentTime = 0;
     canShowHintAnim = false;
-    AddHint(-1);
-    paid.Set(1);
+    {
+        PrefOutcome purchase; // the hint paid and the hint marked paid, together
+        AddHint(-1);
+        paid.Set(1);
+    }
     ShowMapHint();
     FireBaseManager::LogEvent("REWARDED_HINT_" + FireBaseManager::GetLevel(gc->currentLevel));
     FireBaseManager::LogEvent("REWARDED_HINT_MODE_" + ModeLv(*gc));

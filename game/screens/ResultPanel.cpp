@@ -236,6 +236,7 @@ void ResultPanel::OnReward() {
         if (auto* message = MessagePanel::Instance())
             message->SetUp(Localization::GetEntry(nullptr, "/Common/YouReceived", "").Content,
                            Localization::GetEntry(nullptr, "/Common/CongratulationText", "").Content, false);
+    PrefOutcome reward;
     if (auto* wallet = CoinManager::Instance()) wallet->AddHint(1);
     else PrefInfo::SetHint(PrefInfo::TotalHint() + 1);
 }

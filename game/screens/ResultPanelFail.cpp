@@ -107,8 +107,11 @@ void ResultPanelFail::WatchAd() {
             self->canClick = true;
             return;
         }
-        if (auto* hearts = HeartManager::Instance()) hearts->AddHeart(1);
-        else PrefInfo::SetHeart(PrefInfo::GetHeart() + 1);
+        {
+            PrefOutcome reward;
+            if (auto* hearts = HeartManager::Instance()) hearts->AddHeart(1);
+            else PrefInfo::SetHeart(PrefInfo::GetHeart() + 1);
+        }
         self->lifeRetryPending_ = true;
         self->Invoke("RetryNoHeart", 0.6f);
         FireBaseManager::LogEvent("REWARDAD_ENDGAMEMORELIVE");

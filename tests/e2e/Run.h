@@ -21,9 +21,11 @@ inline std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-inline Result Run(const std::string& args) {
+// `assets` replaces the shipped asset folder; `shell` runs first in the same shell (a ulimit, a trap).
+inline Result Run(const std::string& args, const std::string& assets = "", const std::string& shell = "") {
     Result r;
-    std::string cmd = "ZAVUZ_ASSETS=" + Quote(std::string(ZAVUZ_SOURCE_DIR) + "/assets") + " " + Quote(Binary()) +
+    std::string folder = assets.empty() ? std::string(ZAVUZ_SOURCE_DIR) + "/assets" : assets;
+    std::string cmd = shell + (shell.empty() ? "" : " ") + "ZAVUZ_ASSETS=" + Quote(folder) + " exec " + Quote(Binary()) +
                       " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

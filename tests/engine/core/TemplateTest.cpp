@@ -108,8 +108,71 @@ INSTANTIATE_TEST_SUITE_P(
                     "onHit[0]"},
         BadTemplate{"UnknownEventMethod",
                     R"({"name":"L","components":[{"component":"Probe","onHit":[{"target":".","component":"Probe","method":"Fly"}]}]})",
-                    "Fly"}),
+                    "Fly"},
+        // What a careless editor or a hostile file holds: each is an error naming the place.
+        BadTemplate{"NameOfWrongType", R"({"name":5})", "\"name\" must be a string"},
+        BadTemplate{"ChildNameOfWrongType", R"({"name":"L","children":[{"name":{"x":1}}]})", "\"name\" must be a string"},
+        BadTemplate{"TagOfWrongType", R"({"name":"L","tag":7})", "\"tag\" must be a string"},
+        BadTemplate{"LayerBeyondMask", R"({"name":"L","layer":40})", "\"layer\" must be 0 to 31"},
+        BadTemplate{"IntFieldFromHugeNumber", R"({"name":"L","components":[{"component":"Probe","hits":1e10}]})",
+                    "Probe.hits: number out of range"},
+        BadTemplate{"IntFieldFromLargeInteger", R"({"name":"L","components":[{"component":"Probe","hits":4294967296}]})",
+                    "number out of range"},
+        BadTemplate{"IntFieldFromFraction", R"({"name":"L","components":[{"component":"Probe","hits":2.5}]})",
+                    "expected a whole number"},
+        BadTemplate{"FloatFieldBeyondFloat", R"({"name":"L","components":[{"component":"Probe","speed":1e300}]})",
+                    "Probe.speed: number out of range"},
+        BadTemplate{"PositionBeyondWorld", R"({"name":"L","position":[1.8e19, 0, 0]})", "world bound"},
+        BadTemplate{"ScaleBeyondWorld", R"({"name":"L","scale":[1, 1e9]})", "world bound"},
+        BadTemplate{"PositionOfWrongType", R"({"name":"L","position":{"x":1}})", "expected an array"},
+        // A malformed entry before a good one: the good one must resolve its own target.
+        BadTemplate{"MalformedEventEntryThenGoodOne",
+                    R"({"name":"L","components":[{"component":"Probe","onHit":[5,{"target":".","method":"Hit"}]}]})",
+                    "onHit[0]"},
+        BadTemplate{"EventTargetOfWrongType",
+                    R"({"name":"L","components":[{"component":"Probe","onHit":[{"target":3,"method":"Hit"}]}]})",
+                    "an event target is a path"},
+        BadTemplate{"EventArgBeyondInt",
+                    R"({"name":"L","components":[{"component":"Probe","onHit":[{"target":".","component":"Probe","method":"HitWith","arg":1e12}]}]})",
+                    "number out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Objects nested far past the limit (11,000 deep overflowed the stack): refused, not crashed.
+TEST(Core, NestingPastTheLimitIsRefusedInTemplatesAndScenes) {
+    WorldFixture f;
+    std::string deep;
+    for (int i = 0; i < 11000; ++i) deep += R"({"name":"n","children":[)";
+    deep += "{}";
+    for (int i = 0; i < 11000; ++i) deep += "]}";
+    std::string err;
+    EXPECT_FALSE(TreeReader::ReadTemplate(Json::parse(deep), "deep.json", &err));
+    EXPECT_NE(err.find("deep.json"), std::string::npos) << err;
+    EXPECT_NE(err.find("nested deeper than " + std::to_string(kMaxTreeDepth)), std::string::npos) << err;
+    err.clear();
+    EXPECT_TRUE(TreeReader::ReadScene(Json::parse(R"({"objects":[)" + deep + "]}"), "deep scene.json", &err).empty());
+    EXPECT_NE(err.find("nested deeper"), std::string::npos) << err;
+
+    // The limit itself is fine.
+    std::string ok;
+    for (int i = 1; i < kMaxTreeDepth; ++i) ok += R"({"name":"n","children":[)";
+    ok += R"({"name":"leaf"})";
+    for (int i = 1; i < kMaxTreeDepth; ++i) ok += "]}";
+    err.clear();
+    EXPECT_TRUE(TreeReader::ReadTemplate(Json::parse(ok), "ok.json", &err)) << err;
+}
+
+// A scene with a wrong JSON type used to abort the process; now it is one error and no roots.
+TEST(Core, ScenesWithWrongTypesAreOneErrorNotAnAbort) {
+    WorldFixture f;
+    for (const char* text : {R"({"objects":[{"name":5}]})", R"({"objects":[{"name":"A","persistent":"yes"}]})",
+                             R"({"objects":[{"name":"A","components":[{"component":"Probe","hits":1e10}]}]})",
+                             R"({"objects":[{"name":"A","children":[{"name":[1]}]}]})"}) {
+        std::string err;
+        EXPECT_TRUE(TreeReader::ReadScene(Json::parse(text), "Game.json", &err).empty()) << text;
+        EXPECT_NE(err.find("Game.json: "), std::string::npos) << err;
+    }
+    EXPECT_TRUE(Journal().empty());
+}
 
 TEST(Core, TemplatesLoadByPathOnceAndBadFilesNameTheFile) {
     WorldFixture f;

@@ -118,5 +118,69 @@ TEST(PrefsCrash, EveryReturnedWriteSurvivesSigkill) {
     }
 }
 
+// One outcome is six keys written in one batch, as a win writes stars, statistics, unlock, totals,
+// IQ and coins. Killed at any moment, the store holds every key of an outcome or none of them.
+constexpr int kOutcomes = 3000;
+const char* const kOutcomeKeys[] = {"Star", "Stats", "Unlocked", "TotalStar", "IQ", "Coin"};
+
+[[noreturn]] void OutcomeWriter(const std::string& path, int reportFd) {
+    std::string error;
+    auto store = PrefsStore::Open(path, &error);
+    if (!store) _exit(3);
+    for (int i = 1; i <= kOutcomes; ++i) {
+        {
+            PrefsStore::Batch outcome(*store);
+            for (const char* key : kOutcomeKeys) store->SetInt(key, i);
+        }
+        if (::write(reportFd, &i, sizeof i) != ssize_t(sizeof i)) _exit(4);
+    }
+    _exit(0);
+}
+
+TEST(PrefsCrash, AnOutcomeSurvivesSigkillWholeOrNotAtAll) {
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        test::TempDir dir;
+        const std::string path = dir.File("prefs.db");
+        std::mt19937 rng(seed);
+        const int killAfter = std::uniform_int_distribution<int>(1, kOutcomes * 6 / 10)(rng);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            OutcomeWriter(path, fds[1]);
+        }
+        ::close(fds[1]);
+        int last = 0, index = 0;
+        bool killed = false;
+        for (;;) {
+            ssize_t n = ::read(fds[0], &index, sizeof index);
+            if (n < 0 && errno == EINTR) continue;
+            if (n != ssize_t(sizeof index)) break;
+            last = index;
+            if (!killed && last >= killAfter) {
+                ::kill(pid, SIGKILL);
+                killed = true;
+            }
+        }
+        ::close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with status " << status;
+
+        EXPECT_EQ(IntegrityCheck(path), "ok");
+        std::string error;
+        auto store = PrefsStore::Open(path, &error);
+        ASSERT_TRUE(store) << error;
+        const int held = store->GetInt(kOutcomeKeys[0], -1);
+        for (const char* key : kOutcomeKeys) EXPECT_EQ(store->GetInt(key, -1), held) << key << ": an outcome was split";
+        // Every acknowledged outcome is there; at most the one in flight beyond it.
+        EXPECT_GE(held, last);
+        EXPECT_LE(held, last + 1);
+    }
+}
+
 } // namespace
 } // namespace zv

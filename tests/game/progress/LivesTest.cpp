@@ -126,11 +126,17 @@ TEST_F(Lives, TheBandFollowsTheLevelsPassed) {
         hearts->CheckRefillTime();
         EXPECT_EQ(HeartManager::REFILL_TIME, c.minutes) << c.unlocked - 1 << " passed";
     }
-    // Past every bound the value stays as it was.
-    PrefInfo::SetTotalUnlockedLevel(2000, GameMode::Mode0);
+    // Past every bound the value stays as it was (the unlocked level never passes the level count,
+    // so a table shorter than the catalogue shows it).
+    TearDown();
+    SetUp();
+    HeartManager::REFILL_TIMES = "50-1,100-3";
+    Start();
+    PrefInfo::SetTotalUnlockedLevel(200, GameMode::Mode0);
     HeartManager::REFILL_TIME = 7;
     hearts->CheckRefillTime();
     EXPECT_EQ(HeartManager::REFILL_TIME, 7);
+    HeartManager::REFILL_TIMES = HeartManager::kBuiltInRefillTimes;
 }
 
 TEST_F(Lives, ABandTableThatIsNotWholeIsRefusedForTheBuiltInOne) {
@@ -270,7 +276,7 @@ TEST_F(Lives, TheNewYearCountdownFillsItsFourLabels) {
 }
 
 TEST_F(Lives, ADamagedUnlockedLevelReadsAsOne) {
-    PrefInfo::SetTotalUnlockedLevel(-5, GameMode::Mode0);
+    zv::Prefs::Get().SetInt("TotalUnlockedLevel_Mode0", -5); // as a damaged record holds it
     EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 1);
     EXPECT_EQ(log.Count(zv::LogLevel::Warning, {"TotalUnlockedLevel_Mode0", "-5"}), 1);
 }

@@ -1,10 +1,13 @@
 #include "PrefTestKit.h"
 
 #include "engine/core/Text.h"
+#include "game/flow/Controller.h"
 #include "game/progress/PrefInfo.h"
 #include "game/progress/PrefKeys.h"
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <optional>
 
@@ -295,3 +298,47 @@ TEST_F(PrefFixture, CountersAddToWhatIsStored) {
 }
 
 } // namespace
+
+// A record edited by hand or damaged: every value is read within its meaning, logged once per key,
+// and nothing loops or overflows on it.
+TEST_F(PrefFixture, TamperedValuesAreReadWithinTheirMeaningAndLoggedOncePerKey) {
+    struct Case {
+        const char* key;
+        int stored;
+        int (*read)();
+        int expected;
+    };
+    const Case cases[] = {
+        {"TotalUnlockedLevel_Mode0", INT_MAX, [] { return PrefInfo::GetTotalUnlockedLevel(M::Mode0); }, kMaxLevelsPerMode + 1},
+        {"TotalUnlockedLevel_Mode1", INT_MIN, [] { return PrefInfo::GetTotalUnlockedLevel(M::Mode1); }, 1},
+        {"Star1_Mode0", INT_MIN, [] { return PrefInfo::GetLevelStar(1, M::Mode0); }, 0},
+        {"Star2_Mode0", 1000, [] { return PrefInfo::GetLevelStar(2, M::Mode0); }, 3},
+        {"Heart", 1000000, [] { return PrefInfo::GetHeart(); }, kMaxLives},
+        {"Heart", -5, [] { return PrefInfo::GetHeart(); }, 0},
+        {"TotalExtraLife", INT_MAX, [] { return PrefInfo::TotalExtraLife(); }, kMaxExtraLives},
+        {"CurrentDailyIndex", 99, [] { return PrefInfo::CurrentDailyIndex(); }, 6},
+        {"TotalStar_Mode2", -7, [] { return PrefInfo::GetTotalStar(M::Mode2); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + std::string(" = ") + std::to_string(c.stored));
+        FreshStore();
+        LogCatcher log;
+        Store().SetInt(c.key, c.stored);
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(log.Count(zv::LogLevel::Warning, c.key), 1) << "logged once per key";
+    }
+
+    FreshStore();
+    for (float iq : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1e30f}) {
+        Store().SetFloat("IQ", iq);
+        float read = PrefInfo::GetIQ();
+        EXPECT_TRUE(std::isfinite(read) && read >= kMinIQ && read <= kMaxIQ) << iq << " read as " << read;
+    }
+    // Unlocking past the end stops one past the last level; the first-run IQ seeding is bounded.
+    FreshStore();
+    PrefInfo::SetTotalUnlockedLevel(INT_MAX, M::Mode3);
+    EXPECT_EQ(Store().GetInt("TotalUnlockedLevel_Mode3"), kMaxLevelsPerMode + 1);
+    float seeded = Controller::SeedIQ(INT_MAX);
+    EXPECT_TRUE(std::isfinite(seeded) && seeded > 80 && seeded < kMaxIQ) << seeded;
+}
