@@ -24,7 +24,8 @@ void DailyRewardManager::OnAppPause(bool paused) {
 }
 
 int DailyRewardManager::DayIndex() {
-    int i = PrefInfo::CurrentDailyIndex();
+    // The stored number itself: a day outside the cycle starts it again at day 1, not at day 7.
+    int i = PrefKeys::CurrentDailyIndex.Get();
     if (i >= 0 && i < kDays) return i;
     MyDebug::LogError("Daily gift: stored day index " + std::to_string(i) + " is outside 0 to 6; it starts again at 0");
     PrefKeys::CurrentDailyIndex.Set(0);
