@@ -9,6 +9,7 @@
 #include "game/rewards/UIDailyGiftPanel.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
+#include "game/services/RewardedVideo.h"
 
 void DailyRewardManager::OnCreated() {
     if (instance_ && instance_.Get() != this) {
@@ -149,19 +150,7 @@ void DailyRewardManager::OnRewardClaim(int day, bool a) {
 
 void DailyRewardManager::OnClickX2RewardBtn() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
-    MasterControl* hub = MasterControl::Instance();
-    if (hub && hub->adsState == AdsState::UnlockAll) {
-        OnX2Reward();
-        return;
-    }
-    if (!hub) {
-        MyDebug::LogError("Daily gift: no MasterControl for the video", GetObject());
-        return;
-    }
-    zv::Ref<DailyRewardManager> self(this);
-    hub->ShowRewardedAd([self](bool ok) {
-        if (ok && self) self->OnX2Reward();
-    });
+    RewardedVideo::Ask(this, &DailyRewardManager::OnX2Reward, "Daily gift");
 }
 
 void DailyRewardManager::OnX2Reward() {

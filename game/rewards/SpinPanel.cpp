@@ -15,6 +15,7 @@
 #include "game/screens/Vibration.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
+#include "game/services/RewardedVideo.h"
 
 #include <cmath>
 #include <numbers>
@@ -126,21 +127,7 @@ void SpinPanel::Spin() {
 
 void SpinPanel::AdSpin() {
     if (!canSpin || !IsWheelValid()) return;
-    MasterControl* hub = MasterControl::Instance();
-    if (hub && hub->adsState == AdsState::UnlockAll) {
-        DoAdSpin();
-        return;
-    }
-    if (!hub) {
-        MyDebug::LogError("SpinPanel: no MasterControl for the video", GetObject());
-        return;
-    }
-    zv::Ref<SpinPanel> self(this);
-    hub->ShowRewardedAd([self](bool ok) {
-        if (!ok || !self) return;
-        FireBaseManager::LogEvent("SpinPanel_AdSpin");
-        self->DoAdSpin();
-    });
+    RewardedVideo::Ask(this, &SpinPanel::DoAdSpin, "SpinPanel", "SpinPanel_AdSpin");
 }
 
 void SpinPanel::DoAdSpin() {
@@ -323,21 +310,7 @@ void SpinPanel::Reward() {
 }
 
 void SpinPanel::X2Reward() {
-    MasterControl* hub = MasterControl::Instance();
-    if (hub && hub->adsState == AdsState::UnlockAll) {
-        DoX2Reward();
-        return;
-    }
-    if (!hub) {
-        MyDebug::LogError("SpinPanel: no MasterControl for the video", GetObject());
-        return;
-    }
-    zv::Ref<SpinPanel> self(this);
-    hub->ShowRewardedAd([self](bool ok) {
-        if (!ok || !self) return;
-        self->DoX2Reward();
-        FireBaseManager::LogEvent("SpinPanel_DoubleReward");
-    });
+    RewardedVideo::Ask(this, &SpinPanel::DoX2Reward, "SpinPanel", "SpinPanel_DoubleReward");
 }
 
 void SpinPanel::DoX2Reward() {

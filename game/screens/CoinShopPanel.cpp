@@ -10,6 +10,7 @@
 #include "game/screens/MessagePanel.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
+#include "game/services/RewardedVideo.h"
 
 void CoinShopPanel::SetUp() {
     // The skin shop joins later; then it closes here when it is open.
@@ -28,21 +29,7 @@ void CoinShopPanel::Close() {
 
 void CoinShopPanel::WatchAds() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
-    MasterControl* hub = MasterControl::Instance();
-    if (hub && hub->adsState == AdsState::UnlockAll) {
-        OnReward();
-        return;
-    }
-    if (!hub) {
-        MyDebug::LogError("CoinShopPanel: no MasterControl for the video");
-        return;
-    }
-    zv::Ref<CoinShopPanel> self(this);
-    hub->ShowRewardedAd([self](bool ok) {
-        if (!ok || !self) return;
-        self->OnReward();
-        FireBaseManager::LogEvent("REWARDED_SHOP");
-    });
+    RewardedVideo::Ask(this, &CoinShopPanel::OnReward, "CoinShopPanel", "REWARDED_SHOP");
 }
 
 void CoinShopPanel::OnReward() {

@@ -7,6 +7,7 @@
 #include "game/screens/ResultPanelFail.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
+#include "game/services/RewardedVideo.h"
 
 namespace {
 void SetShown(const zv::Ref<zv::Object>& o, bool shown) {
@@ -42,19 +43,7 @@ void HeartPanel::Deactive() {
 
 void HeartPanel::GetHeart() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
-    MasterControl* hub = MasterControl::Instance();
-    if (hub && hub->adsState == AdsState::UnlockAll) {
-        OnReward();
-        return;
-    }
-    if (!hub) {
-        MyDebug::LogError("HeartPanel: no MasterControl for the video");
-        return;
-    }
-    zv::Ref<HeartPanel> self(this);
-    hub->ShowRewardedAd([self](bool ok) {
-        if (ok && self) self->OnReward();
-    });
+    RewardedVideo::Ask(this, &HeartPanel::OnReward, "HeartPanel");
 }
 
 void HeartPanel::OnReward() {
