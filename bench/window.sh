@@ -13,7 +13,7 @@ what="${1:-idle}"
 bin="${2:-$here/build/release/zavuz}"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
-export ZAVUZ_ASSETS="$here/assets"
+export ZAVUZ_ASSETS="${ZAVUZ_ASSETS:-$here/assets}"
 export SDL_AUDIODRIVER=dummy
 timing="$data/time.txt"
 case "$what" in
