@@ -137,7 +137,7 @@ zv::Seq SpinPanelOld::SpinTheWheel(float fromAngle, float toAngle, float withinS
     int kind = RewardEffect::IndexOf(Currency::Hint);
     if (auto* fx = RewardEffect::Instance()) fx->SetUp(10, spinObj.Get(), true, kind, 0, kind, false);
     if (auto* wallet = CoinManager::Instance()) wallet->AddHint(coinReward);
-    else PrefInfo::SetHint(PrefInfo::TotalHint() + coinReward);
+    else PrefInfo::AddHint(coinReward);
     if (isFree) {
         StartCountdown();
         PrefKeys::LastSpin.Set(zv::DeviceClock::Now().Date());
