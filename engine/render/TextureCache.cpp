@@ -341,7 +341,7 @@ TexturePtr TextureCache::Made(const std::string& key, const std::string& path, T
 
 TexturePtr TextureCache::Silhouette(const TexturePtr& texture) {
     if (!texture || texture->Source().empty() || texture->Kind() == TextureKind::Target ||
-        texture->Kind() == TextureKind::Text)
+        texture->Kind() == TextureKind::Text || texture->IsPending())
         return nullptr;
     std::string key = texture->Source() + "|" + std::to_string(texture->PixelWidth()) + "x" +
                       std::to_string(texture->PixelHeight());
