@@ -1,5 +1,6 @@
 #include "engine/net/ServiceSettings.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 
 #include <fstream>
@@ -34,13 +35,17 @@ std::set<std::string> badLogged;
 ServiceSettings ServiceSettings::Load(const std::string& shippedFile, const std::string& overrideFile) {
     Json merged = Json::object();
     Json j;
-    if (ReadObject(shippedFile, j)) merged = std::move(j);
+    std::string sources;
+    if (ReadObject(shippedFile, j)) merged = std::move(j), sources = shippedFile;
     else Log::Warning("services: no shipped settings at " + shippedFile + "; every service uses its defaults");
     if (!overrideFile.empty() && ReadObject(overrideFile, j)) {
         Merge(merged, j);
+        sources += (sources.empty() ? "" : " + ") + overrideFile;
         Log::Info("services: settings overridden by " + overrideFile);
     }
-    return FromJson(std::move(merged));
+    ServiceSettings s = FromJson(std::move(merged));
+    if (!sources.empty()) s.sources = sources;
+    return s;
 }
 
 ServiceSettings& ServiceSettings::Current() {
@@ -85,7 +90,7 @@ const Json* ServiceSettings::Find(const std::string& path) const {
 void ServiceSettings::Bad(const std::string& path, const char* expected) const {
     std::lock_guard lock(badMutex);
     if (badLogged.insert(path).second)
-        Log::Warning("services: setting \"" + path + "\" is not " + expected + "; its default is used");
+        Log::Warning("services: " + sources + ": \"" + path + "\" is not " + expected + "; its default is used");
 }
 
 std::string ServiceSettings::String(const std::string& path, const std::string& fallback) const {
@@ -101,21 +106,34 @@ std::string ServiceSettings::String(const std::string& path, const std::string& 
 double ServiceSettings::Number(const std::string& path, double fallback) const {
     const Json* j = Find(path);
     if (!j) return fallback;
-    if (!j->is_number()) {
-        Bad(path, "a number");
+    double v = 0;
+    if (NumberProblem(*j, v)) {
+        Bad(path, "a finite number");
         return fallback;
     }
-    return j->get<double>();
+    return v;
 }
 
 double ServiceSettings::Number(const std::string& path, double fallback, double min, double max) const {
     const Json* j = Find(path);
     if (!j) return fallback;
-    if (!j->is_number() || j->get<double>() < min || j->get<double>() > max) {
+    double v = 0;
+    if (!NumberProblem(*j, v, min, max).empty()) {
         Bad(path, ("a number from " + ToText(min) + " to " + ToText(max)).c_str());
         return fallback;
     }
-    return j->get<double>();
+    return v;
+}
+
+int64_t ServiceSettings::Integer(const std::string& path, int64_t fallback, int64_t min, int64_t max) const {
+    const Json* j = Find(path);
+    if (!j) return fallback;
+    int64_t v = 0;
+    if (!NumberProblem(*j, v, min, max).empty()) {
+        Bad(path, ("a whole number from " + std::to_string(min) + " to " + std::to_string(max)).c_str());
+        return fallback;
+    }
+    return v;
 }
 
 bool ServiceSettings::Bool(const std::string& path, bool fallback) const {
