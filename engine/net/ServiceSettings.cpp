@@ -1,8 +1,10 @@
 #include "engine/net/ServiceSettings.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -11,6 +13,20 @@
 namespace zv {
 
 namespace {
+
+// How deep arrays and objects nest, counted without recursion (the file is outside input).
+int Depth(const Json& root) {
+    int deepest = 0;
+    std::vector<std::pair<const Json*, int>> todo{{&root, 1}};
+    while (!todo.empty()) {
+        auto [j, d] = todo.back();
+        todo.pop_back();
+        if (!j->is_structured()) continue;
+        deepest = std::max(deepest, d);
+        for (auto& e : *j) todo.emplace_back(&e, d + 1);
+    }
+    return deepest;
+}
 
 // A missing file is fine (no override); a broken one is ignored whole.
 bool ReadObject(const std::string& file, Json& out) {
@@ -21,6 +37,12 @@ bool ReadObject(const std::string& file, Json& out) {
     Json j = Json::parse(ss.str(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("services: " + file + " is not a JSON object; ignored whole");
+        return false;
+    }
+    // Settings are a few levels deep; merging copies values, and copying nests as deep as they do.
+    if (Depth(j) > kMaxTreeDepth) {
+        Log::Error("services: " + file + ": values nested deeper than " + std::to_string(kMaxTreeDepth) +
+                   "; ignored whole");
         return false;
     }
     out = std::move(j);

@@ -111,5 +111,17 @@ TEST_F(ServiceFiles, BadSettingsAreNamedWithTheirFileAndKeepTheirDefaults) {
     EXPECT_EQ(s.Integer("analytics.collectorBatch", 50, 1, 1000), 1000) << "1e3 is a whole number";
 }
 
+TEST_F(ServiceFiles, AnOverrideNestedTooDeepIsIgnoredWhole) {
+    std::ofstream(root / "services/shipped.json") << R"({"pingPort": 81})";
+    // Merging copies values, and a copy nests as deep as the value: 200,000 levels would take the stack.
+    std::ofstream(root / "over.json") << "{\"pingPort\": 82, \"ads\": " << std::string(200000, '[')
+                                      << std::string(200000, ']') << "}";
+    Errors errors(LogLevel::Error);
+    ServiceSettings s = ServiceSettings::Load((root / "services/shipped.json").string(), (root / "over.json").string());
+    EXPECT_EQ(s.Integer("pingPort", 80, 1, 65535), 81);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("over.json: values nested deeper than 64"), std::string::npos) << errors.lines[0];
+}
+
 } // namespace
 } // namespace zv
