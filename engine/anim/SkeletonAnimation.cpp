@@ -66,7 +66,7 @@ void SkeletonAnimation::SetToSetupPose() {
     Pose();
 }
 
-void SkeletonAnimation::Advance() {
+void SkeletonAnimation::OnAnimate() {
     if (!loaded_) return;
     state_->Update(FrameTime(timeMode));
     state_->Apply(*skeleton_);

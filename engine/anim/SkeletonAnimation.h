@@ -39,7 +39,7 @@ public:
     void SetToSetupPose();
 
     void OnCreated() override;
-    void Advance() override;
+    void OnAnimate() override;
     void Draw(RenderContext& ctx) override;
 
     template <class B>
