@@ -47,6 +47,7 @@ private:
         int order;
         float z;
         int index; // hierarchy order
+        int pass;  // which of the renderer's passes
     };
 
     World& world_;
