@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartTrace.h"
 #include "engine/core/World.h"
 
 namespace zv {
@@ -134,6 +135,7 @@ bool SceneManager::LoadFile(const std::string& path, const std::string& name, in
         return false;
     }
     ReplaceActive(std::make_unique<Scene>(name, buildIndex), std::move(roots));
+    StartTrace::Mark("scene " + name + " loaded");
     return true;
 }
 
@@ -180,6 +182,7 @@ void SceneManager::Update() {
             }
             load->builtAll_ = true;
             load->parsed->json = Json();
+            StartTrace::Mark("scene " + list_[size_t(load->buildIndex)] + " built");
         }
         if (load->allowSceneActivation) Activate(*load);
     }
@@ -189,6 +192,7 @@ void SceneManager::Update() {
 void SceneManager::Activate(SceneLoad& load) {
     ReplaceActive(std::make_unique<Scene>(list_[size_t(load.buildIndex)], load.buildIndex), std::move(load.built));
     load.done_ = true;
+    StartTrace::Mark("scene " + list_[size_t(load.buildIndex)] + " loaded");
 }
 
 void SceneManager::ReplaceActive(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<Object>> roots) {
