@@ -85,8 +85,15 @@ void SceneManager::ReadList() {
         Log::Error("scene list missing or bad: " + (err.empty() ? file + ": expected a list of names" : err));
         return;
     }
-    for (auto& n : j)
-        if (n.is_string()) list_.push_back(n.get<std::string>());
+    // A name of another kind would shift every later build index: the list is refused whole.
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!j[i].is_string() || j[i].get<std::string>().empty()) {
+            Log::Error("scene list bad: " + file + ": [" + std::to_string(i) + "]: expected a scene name");
+            list_.clear();
+            return;
+        } else {
+            list_.push_back(j[i].get<std::string>());
+        }
 }
 
 int SceneManager::SceneCount() const {
