@@ -24,6 +24,22 @@ struct HouseAdNetwork::Ad {
     std::vector<std::string> frames;
     bool test = false;
     bool shown = false; // a banner asked to show
+    // Held while one of this ad's events runs and while the ad is cut off, so once Detach returns
+    // no event of it is under way and none starts: the worker never reaches into a face that the
+    // game has destroyed. Recursive, so a handler may destroy its own ad.
+    std::recursive_mutex raise;
+
+    // Runs fire(face) unless the ad is destroyed or its face is gone.
+    template <class F>
+    void Raise(F&& fire) {
+        std::lock_guard lock(raise);
+        if (object && state != AdState::Destroyed) fire(*object);
+    }
+    void Detach() {
+        std::lock_guard lock(raise);
+        state = AdState::Destroyed;
+        object = nullptr;
+    }
 };
 
 namespace {
@@ -44,7 +60,7 @@ struct AdAccess {
     }
     static void Destroy(const std::shared_ptr<HouseAdNetwork::Ad>& ad) {
         if (auto n = ad->network.lock()) n->DestroyAd(ad);
-        else ad->state = AdState::Destroyed;
+        ad->Detach();
     }
 };
 
@@ -53,6 +69,8 @@ namespace {
 class Banner final : public IBannerView {
 public:
     std::shared_ptr<HouseAdNetwork::Ad> ad;
+    // A face dropped without Destroy is destroyed all the same: its handlers die with it.
+    ~Banner() override { AdAccess::Destroy(ad); }
     void Load(const AdRequest&) override { AdAccess::Load(ad); }
     void Show() override { AdAccess::Banner(ad, true); }
     void Hide() override { AdAccess::Banner(ad, false); }
@@ -62,6 +80,8 @@ public:
 class Interstitial final : public IInterstitialAd {
 public:
     std::shared_ptr<HouseAdNetwork::Ad> ad;
+    // A face dropped without Destroy is destroyed all the same: its handlers die with it.
+    ~Interstitial() override { AdAccess::Destroy(ad); }
     void Load(const AdRequest&) override { AdAccess::Load(ad); }
     bool IsLoaded() const override { return ad->state == AdState::Loaded; }
     bool Show() override { return AdAccess::Show(ad); }
@@ -71,6 +91,8 @@ public:
 class Rewarded final : public IRewardedAd {
 public:
     std::shared_ptr<HouseAdNetwork::Ad> ad;
+    // A face dropped without Destroy is destroyed all the same: its handlers die with it.
+    ~Rewarded() override { AdAccess::Destroy(ad); }
     void Load(const AdRequest&) override { AdAccess::Load(ad); }
     bool IsLoaded() const override { return ad->state == AdState::Loaded; }
     bool Show() override { return AdAccess::Show(ad); }
@@ -291,13 +313,15 @@ void HouseAdNetwork::StartLoad(const std::shared_ptr<Ad>& ad) {
         }
     }
     Post(settings_.loadLatency, [ad, fill] {
-        if (ad->state != AdState::Loading) return;
-        ad->state = fill ? AdState::Loaded : AdState::Failed;
-        if (fill) {
-            if (ad->object->onLoaded) ad->object->onLoaded(ad->object);
-        } else if (ad->object->onFailedToLoad) {
-            ad->object->onFailedToLoad(ad->object, "No fill.");
-        }
+        ad->Raise([&](AdObject& o) {
+            if (ad->state != AdState::Loading) return;
+            ad->state = fill ? AdState::Loaded : AdState::Failed;
+            if (fill) {
+                if (o.onLoaded) o.onLoaded(&o);
+            } else if (o.onFailedToLoad) {
+                o.onFailedToLoad(&o, "No fill.");
+            }
+        });
     });
 }
 
@@ -312,7 +336,9 @@ bool HouseAdNetwork::StartShow(const std::shared_ptr<Ad>& ad) {
     shownFor_ = 0;
     rewardGiven_ = false;
     Post(0, [ad] {
-        if (ad->state != AdState::Destroyed && ad->object->onOpening) ad->object->onOpening(ad->object);
+        ad->Raise([](AdObject& o) {
+            if (o.onOpening) o.onOpening(&o);
+        });
     });
     return true;
 }
@@ -347,7 +373,9 @@ void HouseAdNetwork::FinishShow() {
     showing_.reset();
     ad->state = AdState::Done;
     Post(0, [ad] {
-        if (ad->object->onClosed) ad->object->onClosed(ad->object);
+        ad->Raise([](AdObject& o) {
+            if (o.onClosed) o.onClosed(&o);
+        });
     });
 }
 
@@ -365,8 +393,10 @@ void HouseAdNetwork::Tick(double dt) {
             if (ad->kind == HouseAdKind::Rewarded && !rewardGiven_) {
                 rewardGiven_ = true;
                 Post(0, [ad] {
-                    auto* r = static_cast<IRewardedAd*>(ad->object);
-                    if (ad->state != AdState::Destroyed && r->onUserEarnedReward) r->onUserEarnedReward(ad->object);
+                    ad->Raise([](AdObject& o) {
+                        auto& r = static_cast<IRewardedAd&>(o);
+                        if (r.onUserEarnedReward) r.onUserEarnedReward(&o);
+                    });
                 });
             }
             // A moment to see the countdown reach its end before the ad closes itself.

@@ -154,10 +154,14 @@ void AdmobManager::OnAppPause(bool paused) {
 void AdmobManager::OnDestroyed() {
     MyDebug::Log("AdmobManager destroyed");
     isDestroyed = true;
+    // Every ad object goes now, on the main thread: once Destroy returns the network raises
+    // nothing more into this component's handlers, even from its own thread.
     if (interstitial) interstitial->Destroy();
     if (bannerView) bannerView->Destroy();
+    if (rewardBasedVideoAd) rewardBasedVideoAd->Destroy();
     interstitial.reset();
     bannerView.reset();
+    rewardBasedVideoAd.reset();
 }
 
 // ---- banner ----

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <thread>
 
 using namespace zv;
@@ -37,6 +40,34 @@ struct Events {
         ad.onClosed = [this](AdObject*) { seen.push_back("closed"); };
     }
 };
+
+// A gate the test opens; a handler on the worker waits at it.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    void Open() {
+        {
+            std::lock_guard lock(m);
+            open = true;
+        }
+        cv.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return open; });
+    }
+};
+
+// Counts every event raised into an ad; the count outlives the ad's handlers.
+std::shared_ptr<std::atomic<int>> CountEvents(AdObject& ad) {
+    auto n = std::make_shared<std::atomic<int>>(0);
+    ad.onLoaded = [n](AdObject*) { ++*n; };
+    ad.onFailedToLoad = [n](AdObject*, const std::string&) { ++*n; };
+    ad.onOpening = [n](AdObject*) { ++*n; };
+    ad.onClosed = [n](AdObject*) { ++*n; };
+    return n;
+}
 
 void Advance(HouseAdNetwork& n, double seconds) {
     for (int i = 0; i < int(seconds * 60 + 0.5); ++i) n.Tick(1.0 / 60.0);
@@ -199,6 +230,79 @@ TEST(HouseAds, InTheWindowEventsComeFromTheNetworksOwnThread) {
     ASSERT_EQ(f.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_NE(f.get(), std::this_thread::get_id());
     EXPECT_TRUE(ad->IsLoaded());
+}
+
+TEST(HouseAds, AnAdDroppedWithoutDestroyWhileItLoadsHearsNothing) {
+    auto net = Make();
+    auto ad = net->CreateInterstitial("i");
+    auto events = CountEvents(*ad);
+    ad->Load({});
+    ad.reset(); // the game let go of it mid-load, as a scene teardown does
+    Advance(*net, 1);
+    EXPECT_EQ(*events, 0);
+    EXPECT_EQ(net->PendingEvents(), 0u);
+}
+
+// Quitting while the worker is busy: the handler of one ad holds the worker (at a gate the test
+// opens), so a second ad's load is certainly still in flight when the game drops it, and the
+// first ad is destroyed while its handler runs. Destroy waits for that handler; nothing reaches
+// either ad afterwards; the network, with a long load still pending, stops at once.
+TEST(HouseAds, OnQuitTheWorkerRaisesNothingIntoDestroyedAdsAndStopsAtOnce) {
+    HouseAdSettings s;
+    s.eventsOnWorker = true;
+    s.loadLatency = 0;
+    auto net = Make(s);
+
+    Gate release;
+    std::promise<void> entered;
+    std::atomic<bool> firstDone{false};
+    auto first = net->CreateRewarded("r");
+    first->onLoaded = [&](AdObject*) {
+        entered.set_value();
+        release.Wait();
+        firstDone = true;
+    };
+    auto second = net->CreateInterstitial("i");
+    auto secondEvents = CountEvents(*second);
+    std::promise<void> drained;
+    auto third = net->CreateBanner("b", AdPosition::Bottom);
+    third->onLoaded = [&](AdObject*) { drained.set_value(); };
+    first->Load({});
+    second->Load({});
+    third->Load({}); // raised after the second's, so its arrival means the queue got past it
+
+    ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    second.reset(); // dropped while its load waits behind the busy worker
+
+    std::promise<void> destroying;
+    bool handlerFinishedFirst = false;
+    std::thread quitter([&] {
+        destroying.set_value();
+        first->Destroy();
+        first.reset();
+        handlerFinishedFirst = firstDone;
+    });
+    destroying.get_future().wait();
+    release.Open();
+    quitter.join();
+    EXPECT_TRUE(handlerFinishedFirst) << "Destroy returned while the ad's handler still ran";
+
+    ASSERT_EQ(drained.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(*secondEvents, 0);
+    third.reset();
+
+    // A load far off: the worker waits on its timer and the destructor must wake it.
+    HouseAdSettings slow = s;
+    slow.loadLatency = 60;
+    auto net2 = Make(slow);
+    auto late = net2->CreateRewarded("r");
+    auto lateEvents = CountEvents(*late);
+    late->Load({});
+    EXPECT_EQ(net2->PendingEvents(), 1u);
+    net2.reset(); // returns without the load's minute
+    late.reset();
+    EXPECT_EQ(*lateEvents, 0);
+    net.reset();
 }
 
 TEST(HouseAds, TheShippedCatalogueNamesPicturesThatExist) {
