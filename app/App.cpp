@@ -302,7 +302,8 @@ int App::Run() {
         BotRunOptions bot;
         bot.mode = static_cast<GameMode>(o.mode.value_or(0));
         bot.from = o.levelsFrom.value_or(o.level.value_or(1));
-        bot.to = o.levelsTo.value_or(bot.from);
+        bot.to = o.allLevels ? 0 : o.levelsTo.value_or(bot.from);
+        bot.allModes = o.allLevels && !o.mode;
         bot.straightOnly = o.straight;
         bot.solutionsDir = o.writeSolutions;
         BotDriver::Start(*m.world, bot);

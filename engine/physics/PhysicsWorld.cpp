@@ -238,6 +238,11 @@ void PhysicsWorld::SyncTransforms() {
         // Written by game code (or carried by a moving parent): the transform wins.
         Vec3 p = o.Position();
         rb->Teleport({p.x, p.y}, o.Rotation() * kDeg2Rad);
+        // A pose beyond the world (or not a number) was brought in: the transform follows the body,
+        // so what is drawn and what collides stay the same place.
+        b2Vec2 at = rb->body_->GetPosition();
+        if (at.x != p.x || at.y != p.y) o.SetPosition({at.x, at.y, std::isfinite(p.z) ? p.z : 0.0f});
+        if (!std::isfinite(o.Rotation())) o.SetRotation(rb->body_->GetAngle() * kRad2Deg);
         rb->seenVersion_ = o.TransformVersion();
         // Re-parented: keep the write-back order. (Colliders below notice by their own version.)
         if (int d = Depth(o); d != rb->depth_) {

@@ -67,13 +67,26 @@ void RenderUiPainter::DrawRawImage(const UiRawImageDraw& d) {
     device_.DrawTexture(d.texture, Stretched(d.quad, *d.texture), d.color);
 }
 
-void RenderUiPainter::DrawText(const UiTextDraw& d) {
-    if (d.quad.IsDegenerate() || d.text.empty()) return;
+// The style and pictures a label is laid out with, exactly as drawn, so a measure and the draw
+// that follows it share one layout in the device's text cache.
+TextStyle RenderUiPainter::Prepare(const UiTextDraw& d) {
     TextStyle style = d.style;
     if (style.font.empty()) style.font = device_.Fonts().DefaultName();
     scratch_.clear();
     for (const std::string& s : d.sprites) scratch_.push_back(Sprite(s));
+    return style;
+}
+
+void RenderUiPainter::DrawText(const UiTextDraw& d) {
+    if (d.quad.IsDegenerate() || d.text.empty()) return;
+    TextStyle style = Prepare(d);
     device_.DrawText(d.text, style, CornerXf(d.quad), Rect{0, 0, d.quad.size.x, d.quad.size.y}, scratch_);
+}
+
+Vec2 RenderUiPainter::MeasureText(const UiTextDraw& d, float wrapWidth) {
+    if (d.text.empty()) return {};
+    TextStyle style = Prepare(d);
+    return device_.MeasureText(d.text, style, wrapWidth, scratch_);
 }
 
 } // namespace zv

@@ -20,6 +20,7 @@ void PrefInfo::SetGem(int c) { K::Gem.Set(c); }
 void PrefInfo::AddGem(int c) { K::Gem.Add(c); }
 int PrefInfo::TotalHint() { return K::Hint.Get(); }
 void PrefInfo::SetHint(int currenHint) { K::Hint.Set(currenHint); }
+void PrefInfo::AddHint(int c) { K::Hint.Add(c); }
 
 // ---- Lives
 
@@ -121,7 +122,7 @@ void PrefInfo::IncreasePlayTime(int am, int id) { K::PlayTime(id).Add(am); }
 
 // ---- Daily gift
 
-int PrefInfo::CurrentDailyIndex() { return WithinBounds(K::CurrentDailyIndex.key, K::CurrentDailyIndex.Get(), 0, 6); }
+int PrefInfo::CurrentDailyIndex() { return K::CurrentDailyIndex.Get(); }
 
 void PrefInfo::SetCurrentDailyGiftIndex() {
     PrefOutcome claim;

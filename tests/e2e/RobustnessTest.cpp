@@ -94,6 +94,8 @@ TEST(Robustness, ATamperedRecordStartsOnAPlayableHomeScreen) {
         rec->SetInt("Coin", INT_MAX);
         rec->SetInt("Hint", INT_MIN);
         rec->SetInt("CurrentDailyIndex", INT_MAX);
+        rec->SetInt("Skin0", INT_MAX);     // the hero's skin name is this plus one
+        rec->SetString("Language", "../../../../etc/passwd"); // names a vocabulary file
         rec->SetString("LastDieTime", std::string(100000, '9'));
         rec->SetFloat("IQ", std::numeric_limits<float>::infinity());
     }
@@ -103,6 +105,7 @@ TEST(Robustness, ATamperedRecordStartsOnAPlayableHomeScreen) {
     EXPECT_LT(r.output.size(), 200000u) << "a long value is cut in the log, not copied";
     EXPECT_NE(r.output.find("\"TotalUnlockedLevel_Mode0\" holds 2147483647, outside"), std::string::npos)
         << r.output.substr(0, 4000);
+    EXPECT_NE(r.output.find("is not a language code; no vocabulary read"), std::string::npos) << r.output.substr(0, 4000);
 }
 
 // A data folder that cannot take writes (a file-size limit stands in for a full disk): the bot's
