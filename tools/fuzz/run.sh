@@ -19,7 +19,10 @@ work=build/fuzz/work-$name
 mkdir -p "$work/corpus" "$work/crashes"
 dict=""
 [ -f "tools/fuzz/dict/$name.dict" ] && dict="-dict=tools/fuzz/dict/$name.dict"
-# Inputs past 8 KB only slow the search down: every fault found so far fits well inside that.
+# Inputs past 8 KB only slow the search down: every fault found so far fits well inside that. The
+# harness's own stderr is closed (-close_fd_mask=2): the loaders log a warning for nearly every input,
+# which is right but floods the output; libFuzzer's and the sanitizers' reports still come through.
+# To see what the game logs for one input, run the harness on that file alone.
 ZAVUZ_ASSETS="$root/assets" exec build/fuzz/tools/fuzz/fuzz_"$name" -max_total_time="$seconds" \
-    -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 $dict \
+    -max_len=8192 -timeout=10 -rss_limit_mb=2048 -close_fd_mask=2 -print_final_stats=1 $dict \
     -artifact_prefix="$work/crashes/" "$@" "$work/corpus" tools/fuzz/corpus/"$name"
