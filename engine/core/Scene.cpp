@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartTrace.h"
 #include "engine/core/World.h"
 
 namespace zv {
@@ -82,8 +83,15 @@ void SceneManager::ReadList() {
         Log::Error("scene list missing or bad: " + (err.empty() ? file + ": expected a list of names" : err));
         return;
     }
-    for (auto& n : j)
-        if (n.is_string()) list_.push_back(n.get<std::string>());
+    // A name of another kind would shift every later build index: the list is refused whole.
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!j[i].is_string() || j[i].get<std::string>().empty()) {
+            Log::Error("scene list bad: " + file + ": [" + std::to_string(i) + "]: expected a scene name");
+            list_.clear();
+            return;
+        } else {
+            list_.push_back(j[i].get<std::string>());
+        }
 }
 
 int SceneManager::SceneCount() const {
@@ -132,6 +140,7 @@ bool SceneManager::LoadFile(const std::string& path, const std::string& name, in
         return false;
     }
     ReplaceActive(std::make_unique<Scene>(name, buildIndex), std::move(roots));
+    StartTrace::Mark("scene " + name + " loaded");
     return true;
 }
 
@@ -178,6 +187,7 @@ void SceneManager::Update() {
             }
             load->builtAll_ = true;
             load->parsed->json = Json();
+            StartTrace::Mark("scene " + list_[size_t(load->buildIndex)] + " built");
         }
         if (load->allowSceneActivation) Activate(*load);
     }
@@ -187,6 +197,7 @@ void SceneManager::Update() {
 void SceneManager::Activate(SceneLoad& load) {
     ReplaceActive(std::make_unique<Scene>(list_[size_t(load.buildIndex)], load.buildIndex), std::move(load.built));
     load.done_ = true;
+    StartTrace::Mark("scene " + list_[size_t(load.buildIndex)] + " loaded");
 }
 
 void SceneManager::ReplaceActive(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<Object>> roots) {

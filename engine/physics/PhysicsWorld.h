@@ -55,8 +55,9 @@ public:
     void SetLayerCollision(int layerA, int layerB, bool collide);
     bool LayersCollide(int layerA, int layerB) const;
     // {"gravity": [x, y], "raysHitTriggers": b, "raysHitStartInside": b, "ignoreLayers": [[a, b], ...]}
-    // Bad entries are logged and skipped. Returns false when anything was wrong.
-    bool ReadSettings(const nlohmann::json& j);
+    // Gravity within +-1000, layers 0 to 31. A file with any fault is refused whole (logged with
+    // the source, the place and the reason) and changes nothing; returns false then.
+    bool ReadSettings(const nlohmann::json& j, const std::string& source = "physics settings");
 
     // ---- queries (Box2D is brought up to date with the transforms first) ----
     // First hit along direction (need not be unit) within length; no hit for a zero length or

@@ -25,6 +25,7 @@ private:
     std::string root_;
     std::vector<TexturePtr> scratch_;
     TexturePtr Sprite(std::string_view path);
+    std::string File(std::string_view path) const;
     TextStyle Prepare(const UiTextDraw& draw);
 };
 

@@ -238,10 +238,12 @@ def run_soak(args):
     elapsed = time.time() - started
     played = [l for l in lines if re.match(r"^Mode\d Level \d+: ", l)]
     # "At start": the first sample after the first level is reported (the game scene, fonts and
-    # sounds are in by then); "at the end": the last sample taken while the process still ran.
+    # sounds are in by then).
     after_first = [s for s in samples if s[1] >= 1]
     start_rss = after_first[0][2] if after_first else (samples[0][2] if samples else 0)
-    end_rss = samples[-1][2] if samples else 0
+    # The end: the last sample before the closing line, not one taken while the process tears down.
+    playing = [s for s in samples if s[1] < len(lines)]
+    end_rss = playing[-1][2] if playing else (samples[-1][2] if samples else 0)
     print("soak: %d levels reported, closing line %r, exit status %d, %.0f s" %
           (len(played), lines[-1] if lines else "", proc.returncode, elapsed))
     print("  resident memory after the first level %.1f MB, at the end %.1f MB (growth %+.1f MB), peak %.1f MB" %

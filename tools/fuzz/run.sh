@@ -1,6 +1,6 @@
 #!/bin/sh
 # Fuzzes one harness for as long as asked: tools/fuzz/run.sh NAME SECONDS [LIBFUZZER OPTION...]
-#   NAME: a harness of tools/fuzz/CMakeLists.txt (tree, vocabulary, script, datetime, record, ...).
+#   NAME: a harness of tools/fuzz/CMakeLists.txt (tree, vocabulary, script, datetime, record, remote).
 #   Builds build/fuzz (clang, libFuzzer, ASan and UBSan) once, starts from the committed corpus with
 #   the harness's dictionary (dict/NAME.dict) when it has one, and keeps what it finds under
 #   build/fuzz/work-NAME/: corpus/ the inputs that reached new code, crashes/ any crash, leak, timeout

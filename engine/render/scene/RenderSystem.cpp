@@ -20,7 +20,11 @@ void RenderSystem::Visit(Object* o, bool withCameras) {
     for (auto& c : o->Components()) {
         if (!c->Enabled() || c->IsDestroyRequested()) continue;
         if (auto* r = dynamic_cast<Renderer*>(c.get())) {
-            items_.push_back({r, int(r->sortingLayer), r->sortingOrder, o->Position().z, int(items_.size())});
+            int passes = std::max(1, r->PassCount());
+            for (int pass = 0; pass < passes; ++pass) {
+                SortPlace at = pass == 0 ? SortPlace{r->sortingLayer, r->sortingOrder} : r->PassPlace(pass);
+                items_.push_back({r, int(at.layer), at.order, o->Position().z, int(items_.size()), pass});
+            }
         } else if (withCameras) {
             if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras_.push_back(cam);
         }
@@ -40,7 +44,8 @@ void RenderSystem::Animate() {
     Collect(false);
     // Advancing may activate or destroy things; work from a copy of the list.
     animated_.clear();
-    for (const Item& it : items_) animated_.push_back(it.renderer);
+    for (const Item& it : items_)
+        if (it.pass == 0) animated_.push_back(it.renderer); // once a frame, however many passes
     for (Renderer* r : animated_)
         if (r->IsActiveAndEnabled()) world_.Guard(r, "Advance", [&] { r->Advance(); });
 }
@@ -114,6 +119,7 @@ void RenderSystem::DrawCamera(Camera& camera, bool firstOnScreen) {
     for (const Item& it : items_) {
         Renderer* r = it.renderer;
         if (!camera.Culls(r->Obj().layer)) continue;
+        ctx.pass = it.pass;
         world_.Guard(r, "Draw", [&] { r->Draw(ctx); });
     }
     if (camera.RendersToTarget()) device_.SetTarget(nullptr);

@@ -46,6 +46,7 @@ private:
         int order;
         float z;
         int index; // hierarchy order
+        int pass;  // which of the renderer's passes
     };
 
     World& world_;

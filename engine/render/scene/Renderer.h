@@ -17,6 +17,13 @@ struct RenderContext {
     const Camera& camera;
     Affine2 view;              // world (x, y) to the camera's image pixels, y down
     float pixelsPerUnit = 100; // image pixels per world unit, vertically
+    int pass = 0;              // which of the renderer's passes is being drawn (see PassCount)
+};
+
+// Where a pass of a renderer goes in the sort.
+struct SortPlace {
+    SortingLayer layer = SortingLayer::Default;
+    int order = 0;
 };
 
 class Renderer : public Component {
@@ -25,6 +32,14 @@ public:
     int sortingOrder = 0;
 
     virtual void Draw(RenderContext& ctx) = 0;
+    // Most renderers draw once, at (sortingLayer, sortingOrder). One that draws in several places of
+    // the sort (a character whose head goes over something drawn over its body) answers more passes,
+    // each with its own place; Draw then draws the part that ctx.pass names.
+    virtual int PassCount() const { return 1; }
+    virtual SortPlace PassPlace(int pass) const {
+        (void)pass;
+        return {sortingLayer, sortingOrder};
+    }
     // Once a frame in the animation pass, whether or not the frame is drawn.
     virtual void Advance() {}
 
