@@ -95,7 +95,7 @@ SortPlace SkeletonAnimation::PassPlace(int pass) const {
     return {frontLayer, frontOrder};
 }
 
-void SkeletonAnimation::Advance() {
+void SkeletonAnimation::OnAnimate() {
     if (!loaded_) return;
     state_->Update(FrameTime(timeMode));
     state_->Apply(*skeleton_);

@@ -49,7 +49,7 @@ public:
     bool StoodIn(int slot) const;
 
     void OnCreated() override;
-    void Advance() override;
+    void OnAnimate() override;
     void Draw(RenderContext& ctx) override;
     int PassCount() const override { return frontSlot.empty() ? 1 : 2; }
     SortPlace PassPlace(int pass) const override;

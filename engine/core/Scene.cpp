@@ -23,6 +23,7 @@ Object* Scene::AddRoot(std::unique_ptr<Object> root) {
     raw->SetSceneRecursive(this);
     raw->MarkTransformDirty();
     roots_.push_back(std::move(root));
+    Object::HierarchyChanged();
     if (loaded_ && raw->ActiveSelf() && !raw->ActiveInHierarchy() && World::HasCurrent())
         World::Current().ObjectActivated(raw);
     return raw;
@@ -41,6 +42,7 @@ std::unique_ptr<Object> Scene::TakeRoot(Object* root) {
         if (roots_[i].get() == root) {
             auto owned = std::move(roots_[i]);
             roots_.erase(roots_.begin() + long(i));
+            Object::HierarchyChanged();
             return owned;
         }
     return nullptr;
@@ -204,6 +206,7 @@ void SceneManager::ReplaceActive(std::unique_ptr<Scene> scene, std::vector<std::
     // The old scene goes first, with its disabled and destroyed calls.
     while (!active_->roots_.empty()) world_.DestroyImmediate(active_->roots_.back().get());
     active_ = std::move(scene);
+    Object::HierarchyChanged();
     // Every object exists (with its fields) before any created call of the scene runs.
     active_->loaded_ = false;
     std::vector<Object*> raws;

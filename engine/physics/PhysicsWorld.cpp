@@ -235,7 +235,7 @@ Rigidbody2D* PhysicsWorld::NearestBody(Object& o) const {
     return nullptr;
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms(uint32_t layerMask) {
     if (syncing_ || stepping_) return;
     syncing_ = true;
     for (Rigidbody2D* rb : bodies_) {
@@ -261,7 +261,13 @@ void PhysicsWorld::SyncTransforms() {
         attachDirty_ = false;
         for (Collider2D* c : colliders_) c->needAttach_ = true;
     }
-    for (Collider2D* c : colliders_) SyncCollider(*c);
+    if (layerMask == kAllLayers) {
+        for (Collider2D* c : colliders_) SyncCollider(*c);
+    } else {
+        // Its layer now or as last built: a collider moving onto a layer the query sees is brought in.
+        for (Collider2D* c : colliders_)
+            if (layerMask & (LayerBit(c->GetObject()->layer) | LayerBit(c->layer_))) SyncCollider(*c);
+    }
     for (Rigidbody2D* rb : bodies_)
         if (rb->massDirty_) rb->ApplyMass();
     if (orderDirty_) {

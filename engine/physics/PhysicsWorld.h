@@ -79,8 +79,10 @@ public:
     void SetScreenToWorld(std::function<Vec2(Vec2)> hook) { screenToWorld_ = std::move(hook); }
     Vec2 ScreenToWorld(Vec2 screen) const { return screenToWorld_ ? screenToWorld_(screen) : screen; }
 
-    // Brings Box2D up to date with the scene (done before every step and query).
-    void SyncTransforms();
+    // Brings Box2D up to date with the scene (done before every step and query). A query passes
+    // its layer mask: colliders it cannot report (on other layers) wait for the next full sync, so
+    // the hand's ray does not rebuild the arm it was just given.
+    void SyncTransforms(uint32_t layerMask = kAllLayers);
     // One physics step of dt seconds (what PhysicsSimulate runs).
     void Step(float dt);
 

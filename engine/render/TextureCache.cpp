@@ -201,6 +201,10 @@ bool TextureCache::TakeFinished() {
     }
     for (Done& d : done) {
         pending.erase(d.key);
+        if (textures.count(d.key)) { // made on the main thread meanwhile (background turned off)
+            if (d.surface) SDL_FreeSurface(d.surface);
+            continue;
+        }
         Made(d.key, d.path, d.size, d.surface, d.drawn, std::move(d.error));
     }
     return true;
@@ -406,7 +410,7 @@ void TextureCache::Evict(size_t keepBytes, uint64_t minAge) {
 }
 
 void TextureCache::NextFrame() {
-    if (background) TakeFinished();
+    TakeFinished();
     ++frame;
     // A sweep every half second is plenty; a frame between sweeps costs nothing.
     if (frame % 30 == 0) Evict(0, kIdleFrames);

@@ -105,11 +105,22 @@ float Label::FittedFontSize(UiPainter& painter, Vec2 box) {
         d.style.wrap = wrapped;
         return painter.MeasureText(d, box.x);
     };
+    // Most texts fit as they are: one unwrapped layout tells, and a text that fits on its lines
+    // unwrapped fits wrapped too, word for word.
+    const Vec2 unwrapped = measure(text, fontSize, false);
+    const bool oneLine = text.find('\n') == std::string::npos && text.find("\\n") == std::string::npos;
+    if ((unwrapped.x > 0 || unwrapped.y > 0) && unwrapped.x <= box.x + 0.5f &&
+        (oneLine || unwrapped.y <= box.y + 0.5f)) {
+        fitInput_ = std::move(in);
+        fitKnown_ = true;
+        fitSize_ = fontSize;
+        return fontSize;
+    }
     // The widest word a wrapping layout keeps whole: it must fit the width at any size chosen.
+    // No word needs a look of its own when every line of the text fits the width unwrapped.
     std::string_view widest;
     float widestWidth = 0;
-    // No word needs a look of its own when every line of the text fits the width unwrapped.
-    if (wrap && measure(text, fontSize, false).x > box.x + 0.5f)
+    if (wrap && unwrapped.x > box.x + 0.5f)
         for (std::string_view w : Words(text)) {
             if (HasBreakAnywhere(w)) continue;
             float width = measure(w, fontSize, false).x;
@@ -121,8 +132,9 @@ float Label::FittedFontSize(UiPainter& painter, Vec2 box) {
         std::string t = ScaleSizeTags(text, k);
         Vec2 m = measure(t, size, wrap);
         if (m.x <= 0 && m.y <= 0) unknown = true;
-        float oneLine = measure(FirstLine(t), size, false).y;
-        if (m.x > box.x + 0.5f || m.y > std::max(box.y, oneLine) + 0.5f) return false;
+        if (m.x > box.x + 0.5f) return false;
+        // A single line may stand taller than the box, as at the full size.
+        if (m.y > box.y + 0.5f && m.y > measure(FirstLine(t), size, false).y + 0.5f) return false;
         if (widest.empty()) return true;
         widestScaled = ScaleSizeTags(std::string(widest), k);
         return measure(widestScaled, size, false).x <= box.x + 0.5f;

@@ -1,6 +1,7 @@
 #include "game/progress/PrefInfo.h"
 
 #include "engine/core/Text.h"
+#include "engine/os/DeviceClock.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MyDebug.h"
 #include "game/progress/PrefKeys.h"
@@ -39,7 +40,17 @@ void PrefInfo::SetLastDieTime(zv::DateTime time) { K::LastDieTime.Set(time); }
 bool PrefInfo::IsUsingAd() { return K::AdEnabled.IsOn(); }
 void PrefInfo::SetAd(bool active) { K::AdEnabled.SetOn(active); }
 
-zv::DateTime PrefInfo::GetLastSpinTime() { return K::LastSpinTime.Get(); }
+zv::DateTime PrefInfo::GetLastSpinTime() {
+    zv::DateTime last = K::LastSpinTime.Get();
+    const zv::DateTime now = zv::DeviceClock::Now();
+    if (last <= now) return last;
+    // A last spin after now (the clock set back, or an edited record) would hold the free spin back
+    // for as long as it lies ahead, years perhaps: the day is counted from now instead.
+    MyDebug::LogWarning("player record: \"" + K::LastSpinTime.key + "\" holds " + last.Format() +
+                        ", after the device clock; the next free spin counts from now");
+    K::LastSpinTime.Set(now);
+    return now;
+}
 void PrefInfo::SetLastSpinTime(zv::DateTime time) { K::LastSpinTime.Set(time); }
 
 // ---- Progress

@@ -120,6 +120,7 @@ TEST(Robustness, ATamperedRecordStartsOnAPlayableHomeScreen) {
         rec->SetInt("CurrentDailyIndex", INT_MAX);
         rec->SetInt("Skin0", INT_MAX);     // the hero's skin name is this plus one
         rec->SetString("Language", "../../../../etc/passwd"); // names a vocabulary file
+        rec->SetString("LastSpinTime", "9999-12-31 23:59:59");  // would hold the free spin back for ever
         rec->SetString("LastDieTime", std::string(100000, '9'));
         rec->SetFloat("IQ", std::numeric_limits<float>::infinity());
     }

@@ -40,15 +40,9 @@ void RenderSystem::Collect(bool withCameras) {
             for (auto& root : s->Roots()) Visit(root.get(), withCameras);
 }
 
-void RenderSystem::Animate() {
-    Collect(false);
-    // Advancing may activate or destroy things; work from a copy of the list.
-    animated_.clear();
-    for (const Item& it : items_)
-        if (it.pass == 0) animated_.push_back(it.renderer); // once a frame, however many passes
-    for (Renderer* r : animated_)
-        if (r->IsActiveAndEnabled()) world_.Guard(r, "Advance", [&] { r->Advance(); });
-}
+// Particles and skeletons move on in the world's animation pass (a list it keeps in hierarchy
+// order), not in a walk of the scenes.
+void RenderSystem::Animate() { world_.RunAnimateCalls(); }
 
 void RenderSystem::Render() {
     bool capture = !capturePath_.empty();

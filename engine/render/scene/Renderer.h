@@ -1,7 +1,9 @@
 #pragma once
 // The base of everything a camera draws: sprites, lines, particles, skeletons. The render system
-// finds active renderers in the scene each frame and draws them sorted by sorting layer, order,
-// then z (farther first), then hierarchy order.
+// finds active renderers in the scene for each frame it draws and draws them sorted by sorting
+// layer, order, then z (farther first), then hierarchy order. Renderers that move on their own
+// (particles, skeletons) override OnAnimate, which the world calls once a frame in the animation
+// pass, whether or not the frame is drawn.
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/render/RenderDevice.h"
@@ -40,8 +42,6 @@ public:
         (void)pass;
         return {sortingLayer, sortingOrder};
     }
-    // Once a frame in the animation pass, whether or not the frame is drawn.
-    virtual void Advance() {}
 
     void SetSortingOrder(int order) { sortingOrder = order; }
 

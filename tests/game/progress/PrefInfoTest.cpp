@@ -343,6 +343,11 @@ TEST_F(PrefFixture, TamperedValuesAreReadWithinTheirMeaningAndLoggedOncePerKey) 
         float read = PrefInfo::GetIQ();
         EXPECT_TRUE(std::isfinite(read) && read >= kMinIQ && read <= kMaxIQ) << iq << " read as " << read;
     }
+    // A last free spin after now would hold the next one back for as long: the day counts from now.
+    FreshStore();
+    Store().SetString("LastSpinTime", "9999-12-31 23:59:59");
+    EXPECT_EQ(PrefInfo::GetLastSpinTime(), clock->Now());
+    EXPECT_EQ(Store().GetString("LastSpinTime"), clock->Now().Format()) << "mended once, so the day really passes";
     // Counts saturate at the int range instead of wrapping when a grant or a spend is added.
     FreshStore();
     Store().SetInt("Hint", INT_MAX);
