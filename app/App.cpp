@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScreenCapture.h"
+#include "engine/core/StartTrace.h"
 #include "engine/core/World.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/net/NetPolicy.h"
@@ -53,6 +54,7 @@ struct App::Impl {
     AudioSubsystem audio;
     TouchScript script;
     bool quit = false;
+    Uint32 pictureReadyEvent = Uint32(-1); // a picture rasterised on the worker is ready
 
     int Fail(const std::string& message) {
         std::fprintf(stderr, "zavuz: %s\n", message.c_str());
@@ -114,7 +116,9 @@ struct App::Impl {
                 AudioAssets::Cache().DropUnused();
                 world->LowMemory();
                 break;
-            default: break;
+            default:
+                if (pictureReadyEvent != Uint32(-1) && e.type == pictureReadyEvent) device->RedrawNextFrame();
+                break;
             }
         }
     }
@@ -189,6 +193,7 @@ int App::Run() {
     auto store = PrefsStore::Open(DataFolder::Path("player.db"), &err);
     if (!store) return m.Fail("the player record cannot be opened: " + err);
     Prefs::Set(std::move(store));
+    StartTrace::Mark("player record open");
     // Reminders: kept beside the record, posted to the desktop's notification service (headless
     // runs only log them).
     if (auto reminders = ReminderStore::Open(DataFolder::Path("notifications.db"), &err)) {
@@ -267,9 +272,12 @@ int App::Run() {
         m.world = std::make_unique<World>(std::make_unique<RealFrameClock>());
     }
     if (!m.device) return m.Fail("no display could be opened (try --headless)");
+    StartTrace::Mark(o.headless ? "canvas ready" : "window open");
     if (!m.device->Fonts().LoadFile(Assets::FilePath("fonts/fonts")))
         Log::Error("the font list assets/fonts/fonts.json could not be read; labels use the built-in fallback");
+    StartTrace::Mark("fonts listed");
     AudioDevice::Install(AudioDevice::Create(o.headless));
+    StartTrace::Mark("audio device open");
     m.world->AddSubsystem(&m.audio);
     // HTTP transfers advance once a frame; on the virtual clock a frame waits up to its own length
     // for the network while a transfer is in flight, so probe time limits read the same as in the window.
@@ -279,6 +287,19 @@ int App::Run() {
     // The window draws a frame only when it differs from the one on screen (a still menu costs
     // next to nothing); headless runs draw only for a capture anyway.
     m.device->SetDrawOnlyChanges(!o.headless);
+    // Large pictures are rasterised on a worker in the window, so no frame waits for one (the
+    // boot screen's background among them); each one ready wakes the loop to show it. Headless
+    // runs make every picture when asked, so they repeat exactly.
+    if (!o.headless) {
+        static const Uint32 pictureReady = SDL_RegisterEvents(1);
+        m.pictureReadyEvent = pictureReady;
+        m.device->Textures().SetBackgroundRaster(true);
+        m.device->Textures().SetOnReady([] {
+            SDL_Event e{};
+            e.type = pictureReady;
+            SDL_PushEvent(&e);
+        });
+    }
     // Physics: pointer probes see the world through the main camera.
     PhysicsWorld& physics = EnsurePhysics(*m.world);
     physics.SetScreenToWorld([](Vec2 screen) {
@@ -302,7 +323,8 @@ int App::Run() {
         BotRunOptions bot;
         bot.mode = static_cast<GameMode>(o.mode.value_or(0));
         bot.from = o.levelsFrom.value_or(o.level.value_or(1));
-        bot.to = o.levelsTo.value_or(bot.from);
+        bot.to = o.allLevels ? 0 : o.levelsTo.value_or(bot.from);
+        bot.allModes = o.allLevels && !o.mode;
         bot.straightOnly = o.straight;
         bot.solutionsDir = o.writeSolutions;
         BotDriver::Start(*m.world, bot);
@@ -316,7 +338,8 @@ int App::Run() {
     // SDL's event wait, taking in input as it comes, so a screen that draws nothing costs next to
     // nothing. Headless frames run back to back on the virtual clock.
     constexpr double kWindowFrameRate = 60;
-    Uint64 frameStart = SDL_GetPerformanceCounter();
+    // The first frame (the boot screen) runs at once; the pace starts after it.
+    Uint64 frameStart = SDL_GetPerformanceCounter() - Uint64(SDL_GetPerformanceFrequency());
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     while (!m.quit && !m.world->QuitRequested()) {
         if (!o.headless) {
@@ -335,9 +358,14 @@ int App::Run() {
         if (!o.headless && m.world->AppPaused()) SDL_WaitEventTimeout(nullptr, 100);
         m.world->Frame();
         m.PollReminders();
-        if (!firstFrameLogged && Time::FrameCount() == 1) {
+        // The first frame: in the window the first one on screen, headless the first one run.
+        if (!firstFrameLogged && (o.headless ? Time::FrameCount() >= 1 : m.device->FramesPresented() >= 1)) {
             firstFrameLogged = true;
-            Log::Info("zavuz: first frame after " + std::to_string(int(launch.MillisecondsSinceStart())) + " ms");
+            StartTrace::Mark(o.headless ? "first frame" : "boot frame presented");
+            char note[160];
+            std::snprintf(note, sizeof note, "zavuz: first frame after %d ms (the process started at %.3f s of the system clock)",
+                          int(StartTrace::MillisecondsSinceStart()), StartTrace::StartedAtUnixMilliseconds() / 1000.0);
+            Log::Info(note);
         }
         if (Time::UnscaledSinceStart() + 1e-9 >= stopAt) {
             if (!o.seconds) Log::Warning("zavuz: stopped after " + std::to_string(int(stopAt)) + " s without --seconds");
@@ -364,6 +392,8 @@ int App::Run() {
         if (o.headless && status == 0) status = 1;
     }
     if (!o.capture.empty()) {
+        // A picture still being rasterised in the window is waited for: a capture shows it whole.
+        m.device->Textures().FinishPending();
         m.render->RequestCapture(o.capture);
         m.world->Frame();
         if (!m.render->LastCaptureOk()) return m.Fail("the capture could not be written to " + o.capture);

@@ -24,6 +24,7 @@ const char* CommandLine::Usage() {
            "  --mode M --level N    after boot, start level N of mode M (0..3)\n"
            "  --bot                 the solver plays the started level(s)\n"
            "  --levels A-B          with --bot: play each level of the range in turn\n"
+           "  --levels all          with --bot: every level of the mode, or of all four modes without --mode\n"
            "  --write-solutions DIR with --bot: store each winning drag as a script\n"
            "  --straight            with --bot: only try the straight drag (level designers)\n"
            "  --seconds S           quit after S seconds (unscaled; at most a day)\n"
@@ -110,6 +111,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         } else if (a == "--levels") {
             std::string v;
             if (!value(v)) return false;
+            if (v == "all") {
+                allLevels = true;
+                levelsFrom = 1;
+                continue;
+            }
             size_t dash = v.find('-');
             int x = 0, y = 0;
             if (dash == std::string::npos || !ToInt(v.substr(0, dash), x) || !ToInt(v.substr(dash + 1), y) || x < 1 ||

@@ -10,6 +10,7 @@ struct CommandLine {
     std::optional<int> mode, level, levelsFrom, levelsTo, adsState;
     bool bot = false;
     bool straight = false; // with --bot: only the straight drag
+    bool allLevels = false; // --levels all: every level of the mode, or of every mode without --mode
     std::optional<double> seconds;
     std::string capture;
     std::string script;

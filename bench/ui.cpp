@@ -1,11 +1,14 @@
 // UI costs per frame: a ray cast into a screen of 300 elements; a whole frame of that screen
-// (layout, 60 animators, 100 tweens, painting to a painter that only counts); 100 animators alone.
+// (layout, 60 animators, 100 tweens, painting to a painter that only counts); 100 animators alone;
+// a best-fit label with the real fonts, when its text is new and when nothing changed.
 #include "engine/core/World.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RenderUiPainter.h"
 #include "engine/ui/Tween.h"
 #include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiRect.h"
@@ -116,6 +119,51 @@ void BM_Animators(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_Animators)->Unit(benchmark::kMicrosecond);
+
+// A German sentence in a 420x140 box at 64 px: it has to shrink. "new" gives it a text never laid out
+// before each time (what a language switch or a changing counter costs); "settled" asks again with
+// nothing changed (what every later frame costs); "one layout" is a single new measure, the unit;
+// "fits" is a new short text that keeps its size (a count-up: one unwrapped layout).
+struct FitBench {
+    std::unique_ptr<RenderDevice> dev = RenderDevice::CreateHeadless(1080, 1920);
+    std::unique_ptr<RenderUiPainter> painter;
+    Label label;
+    FitBench() {
+        dev->Fonts().LoadFile(std::string(ZAVUZ_SOURCE_DIR) + "/assets/fonts/fonts.json");
+        painter = std::make_unique<RenderUiPainter>(*dev, std::string(ZAVUZ_SOURCE_DIR) + "/assets");
+        label.font = "DejaVuSans-Bold";
+        label.fontSize = 64;
+        label.bestFit = true;
+    }
+    static std::string Text(int64_t n) { return "Noch keine Bewertung? Bewerte uns jetzt bitte " + std::to_string(n); }
+};
+
+void BM_BestFit(benchmark::State& state) {
+    FitBench b;
+    const int mode = int(state.range(0)); // 0 new, 1 settled, 2 one layout, 3 a new text that fits
+    int64_t n = 0;
+    b.label.text = FitBench::Text(n);
+    float size = b.label.FittedFontSize(*b.painter, {420, 140});
+    for (auto _ : state) {
+        if (mode == 1) {
+            size = b.label.FittedFontSize(*b.painter, {420, 140});
+        } else if (mode == 0 || mode == 3) {
+            b.label.text = mode == 0 ? FitBench::Text(++n) : "IQ: " + std::to_string(++n);
+            size = b.label.FittedFontSize(*b.painter, {420, 140});
+        } else {
+            UiTextDraw d;
+            std::string t = FitBench::Text(++n);
+            d.text = t;
+            d.style = b.label.Style();
+            d.style.wrap = true;
+            benchmark::DoNotOptimize(b.painter->MeasureText(d, 420));
+        }
+        if ((n & 255) == 0) b.dev->Texts().NextFrame(); // the cache drops what nobody drew
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["size"] = size;
+}
+BENCHMARK(BM_BestFit)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgNames({"new0_settled1_layout2_fits3"})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,6 +4,9 @@
 #
 #   bench/window.sh idle [BINARY] [SECONDS]     the home screen left alone (default 20 s)
 #   bench/window.sh bot  [BINARY] [LEVELS]      the bot plays Mode0 levels in one window (default 1-8)
+#   bench/window.sh start [BINARY] [RUNS]       the first frame of RUNS launches (default 9), windowed
+#                                               and headless: medians from the process's start and,
+#                                               in the window, from the launch (loading the libraries too)
 #
 # BINARY defaults to build/release/zavuz. Each run gets a fresh data folder. Prints one line:
 #   idle: 20.0 s, cpu 0.84 s (4.2 % of a core), max rss 128 MB, first frame after 142 ms
@@ -13,7 +16,7 @@ what="${1:-idle}"
 bin="${2:-$here/build/release/zavuz}"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
-export ZAVUZ_ASSETS="$here/assets"
+export ZAVUZ_ASSETS="${ZAVUZ_ASSETS:-$here/assets}"
 export SDL_AUDIODRIVER=dummy
 timing="$data/time.txt"
 # The game itself, not xvfb-run or time, which carry the same arguments.
@@ -47,6 +50,34 @@ idle)
         printf "home screen idle: cpu %.2f s over %d s (%.1f %% of a core)\n", (b - a) / hz, s, 100 * (b - a) / hz / s }'
     grep -o '[0-9]* frames drawn, [0-9]* unchanged frames not drawn' "$data/zavuz.log" || true
     ;;
+start)
+    # One virtual display for every windowed launch, so its own start is not counted.
+    runs="${3:-9}"
+    disp=":$((200 + RANDOM % 300))"
+    Xvfb "$disp" -screen 0 1280x2200x24 >/dev/null 2>&1 &
+    xvfb=$!
+    trap 'kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
+    for _ in 1 2 3 4 5 6 7 8 9 10; do DISPLAY="$disp" xdpyinfo >/dev/null 2>&1 && break; sleep 0.3; done 2>/dev/null || sleep 2
+    median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "?" }'; }
+    : >"$data/window.txt"
+    : >"$data/launch.txt"
+    : >"$data/headless.txt"
+    for i in $(seq "$runs"); do
+        rm -f "$data/zavuz.log"
+        launched="$(date +%s%N)"
+        DISPLAY="$disp" "$bin" --data-dir "$data" --seconds 0.5 >/dev/null 2>&1 || true
+        line="$(grep -o 'first frame after [0-9]* ms.*' "$data/zavuz.log" | head -n 1)"
+        echo "$line" | awk '{ print $4 }' >>"$data/window.txt"
+        # Builds that log the process's start on the system clock give the time from the launch.
+        echo "$line" | awk -v l="$launched" '/process started at/ { printf "%d\n", $10 * 1000 + $4 - l / 1e6 }' >>"$data/launch.txt"
+        rm -f "$data/zavuz.log"
+        "$bin" --headless --data-dir "$data" --seconds 0.02 >/dev/null 2>&1 || true
+        grep -o 'first frame after [0-9]* ms' "$data/zavuz.log" | head -n 1 | awk '{ print $4 }' >>"$data/headless.txt"
+    done
+    echo "first frame over $runs launches (medians): window $(median <"$data/window.txt") ms after the process's start," \
+         "$(median <"$data/launch.txt") ms after its launch; headless $(median <"$data/headless.txt") ms; load $(cut -d' ' -f1-3 /proc/loadavg)"
+    exit 0
+    ;;
 bot)
     # Besides the run's line, the resident memory when each level's line comes out (read from /proc
     # as the bot reports), so growth from level to level shows: after the first level, the highest,
@@ -77,7 +108,7 @@ bot)
          END { if (NR) printf "rss after the first level %d MB, highest %d MB, after level %d %d MB (growth %d MB)\n", first, peak, n, last, last - first }' "$data/rss.txt"
     ;;
 *)
-    echo "usage: $0 idle|bot [BINARY] [SECONDS|LEVELS]" >&2
+    echo "usage: $0 idle|bot|start [BINARY] [SECONDS|LEVELS|RUNS]" >&2
     exit 2
     ;;
 esac

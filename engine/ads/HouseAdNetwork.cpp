@@ -2,12 +2,14 @@
 
 #include "engine/ads/HouseAdView.h"
 #include "engine/core/Assets.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/ServiceSettings.h"
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 namespace zv {
 
@@ -75,14 +77,50 @@ public:
     void Destroy() override { AdAccess::Destroy(ad); }
 };
 
-std::vector<std::string> StringList(const Json& j, const char* key) {
-    std::vector<std::string> out;
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return out;
-    for (auto& e : *it)
-        if (e.is_string()) out.push_back(e.get<std::string>());
-    return out;
-}
+// The catalogue read whole: a wrong type, an empty name or a picture that is not in the asset
+// folder is the first error, and then nothing of the file is used.
+struct CatalogReader : FileReader {
+    bool Pictures(const Json& v, std::vector<std::string>& out, const std::string& place, bool files) {
+        if (!v.is_array()) return Fail(place, "expected a list");
+        for (size_t i = 0; i < v.size(); ++i) {
+            std::string at = place + "[" + std::to_string(i) + "]";
+            if (!v[i].is_string() || v[i].get<std::string>().empty()) return Fail(at, "expected a name");
+            std::string name = v[i].get<std::string>();
+            std::error_code ec;
+            if (files && !std::filesystem::is_regular_file(std::filesystem::path(Assets::Root()) / name, ec))
+                return Fail(at, "no picture \"" + name + "\" in the asset folder");
+            out.push_back(name);
+        }
+        return true;
+    }
+
+    bool Read(const Json& j, HouseAdCatalog& c) {
+        if (!j.is_object()) return Fail("catalogue", "expected an object");
+        for (auto& [key, v] : j.items()) {
+            if (key == "about") continue;
+            if (key == "banners") Pictures(v, c.banners, key, true);
+            else if (key == "interstitials") Pictures(v, c.interstitials, key, true);
+            else if (key == "testUnits") Pictures(v, c.testUnits, key, false);
+            else if (key == "rewarded") {
+                if (!v.is_array()) return Fail(key, "expected a list of videos");
+                for (size_t i = 0; i < v.size(); ++i) {
+                    std::string at = key + "[" + std::to_string(i) + "]";
+                    std::vector<std::string> frames;
+                    if (!v[i].is_object() || !v[i].contains("frames")) return Fail(at, "a video needs \"frames\"");
+                    for (auto& [k, _] : v[i].items())
+                        if (k != "frames") return Fail(at + "." + k, "unknown key");
+                    if (!Pictures(v[i]["frames"], frames, at + ".frames", true)) return false;
+                    if (frames.empty()) return Fail(at + ".frames", "a video needs at least one frame");
+                    c.rewarded.push_back(std::move(frames));
+                }
+            } else {
+                return Fail(key, "unknown key");
+            }
+            if (!error.empty()) return false;
+        }
+        return true;
+    }
+};
 
 } // namespace
 
@@ -95,7 +133,7 @@ HouseAdSettings HouseAdSettings::From(const ServiceSettings& s) {
     h.showFailure = s.Number("ads.showFailure", h.showFailure, 0, 1);
     h.interstitialCountdown = s.Number("ads.interstitialCountdown", h.interstitialCountdown, 0, 120);
     h.rewardedCountdown = s.Number("ads.rewardedCountdown", h.rewardedCountdown, 0, 120);
-    h.seed = uint32_t(s.Number("ads.seed", h.seed, 0, 4294967295.0));
+    h.seed = uint32_t(s.Integer("ads.seed", h.seed, 0, 4294967295LL));
     h.autoClose = s.Bool("ads.autoClose", h.autoClose);
     h.catalog = s.String("ads.catalog", h.catalog);
     return h;
@@ -105,19 +143,16 @@ HouseAdCatalog HouseAdCatalog::Load(const std::string& assetPath) {
     HouseAdCatalog c;
     Json j;
     std::string err;
-    if (!Assets::ReadJson(Assets::FilePath(assetPath), j, &err) || !j.is_object()) {
+    if (!Assets::ReadJson(Assets::FilePath(assetPath), j, &err)) {
         Log::Error("house ads: the catalogue " + assetPath + " cannot be read (" + err + "); no ad will fill");
         return c;
     }
-    c.banners = StringList(j, "banners");
-    c.interstitials = StringList(j, "interstitials");
-    c.testUnits = StringList(j, "testUnits");
-    if (auto it = j.find("rewarded"); it != j.end() && it->is_array())
-        for (auto& v : *it) {
-            std::vector<std::string> frames;
-            if (v.is_object() && v.contains("frames")) frames = StringList(v, "frames");
-            if (!frames.empty()) c.rewarded.push_back(std::move(frames));
-        }
+    CatalogReader reader;
+    reader.source = Assets::FilePath(assetPath);
+    if (!reader.Read(j, c)) {
+        Log::Error("house ads: " + reader.error + "; no ad will fill");
+        return {};
+    }
     return c;
 }
 

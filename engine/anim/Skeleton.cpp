@@ -118,7 +118,8 @@ Vec2 Skeleton::BoneWorldPosition(std::string_view name) const {
 
 void Skeleton::CollectDrawItems(std::vector<DrawItem>& out) const {
     out.clear();
-    for (const Slot& s : slots_) {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        const Slot& s = slots_[i];
         const AttachmentData* a = s.attachment;
         if (!a || s.data->bone < 0 || size_t(s.data->bone) >= bones_.size()) continue;
         const Bone& bone = bones_[size_t(s.data->bone)];
@@ -128,6 +129,7 @@ void Skeleton::CollectDrawItems(std::vector<DrawItem>& out) const {
         item.width = a->width;
         item.height = a->height;
         item.color = s.color;
+        item.slot = int(i);
         out.push_back(item);
     }
 }

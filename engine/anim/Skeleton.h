@@ -42,6 +42,7 @@ struct DrawItem {
     BoneAffine world;
     float width = 0, height = 0;
     Color color;
+    int slot = -1; // index of its slot in draw order
 };
 
 class Skeleton {

@@ -66,7 +66,36 @@ void SkeletonAnimation::SetToSetupPose() {
     Pose();
 }
 
-void SkeletonAnimation::Advance() {
+void SkeletonAnimation::SetStandIn(std::vector<std::string> slots, Renderer* by) {
+    for (const std::string& name : slots)
+        if (loaded_ && skeleton_->Data().FindSlot(name) < 0)
+            Log::Warning("skeleton on " + Obj().Describe() + ": no slot named \"" + name + "\" to stand in for");
+    standInSlots_ = std::move(slots);
+    standIn_ = Ref<Renderer>(by);
+}
+
+bool SkeletonAnimation::StoodIn(int slot) const {
+    Renderer* by = standIn_.Get();
+    if (!by || !by->IsActiveAndEnabled() || !loaded_ || slot < 0) return false;
+    const auto& slots = skeleton_->Slots();
+    if (size_t(slot) >= slots.size() || !slots[size_t(slot)].data) return false;
+    const std::string& name = slots[size_t(slot)].data->name;
+    for (const std::string& s : standInSlots_)
+        if (s == name) return true;
+    return false;
+}
+
+int SkeletonAnimation::FrontIndex() const {
+    if (frontSlot.empty() || !loaded_) return -1;
+    return skeleton_->Data().FindSlot(frontSlot);
+}
+
+SortPlace SkeletonAnimation::PassPlace(int pass) const {
+    if (pass == 0) return {sortingLayer, sortingOrder};
+    return {frontLayer, frontOrder};
+}
+
+void SkeletonAnimation::OnAnimate() {
     if (!loaded_) return;
     state_->Update(FrameTime(timeMode));
     state_->Apply(*skeleton_);
@@ -79,7 +108,12 @@ void SkeletonAnimation::Draw(RenderContext& ctx) {
     if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f || std::fabs(scale.z) < 1e-6f) return;
     Pose();
     skeleton_->CollectDrawItems(items_);
+    // Without a front slot (or one the file lacks) everything is drawn in pass 0.
+    const int front = FrontIndex();
     for (const DrawItem& item : items_) {
+        bool inFront = front >= 0 && item.slot >= front;
+        if (inFront != (ctx.pass == 1)) continue;
+        if (StoodIn(item.slot)) continue;
         if (!(item.width > 0) || !(item.height > 0)) continue;
         Color c{item.color.r * color.r, item.color.g * color.g, item.color.b * color.b, item.color.a * color.a};
         if (!(c.a > 0)) continue;

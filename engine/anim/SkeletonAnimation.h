@@ -4,6 +4,7 @@
 // draws its slots' sprites, sorted like any other renderer.
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/core/Ref.h"
 #include "engine/render/scene/Renderer.h"
 #include "engine/render/scene/Sprite.h"
 #include "engine/render/scene/TimeMode.h"
@@ -23,6 +24,11 @@ public:
     std::string skin;          // empty: "default"
     TimeMode timeMode = TimeMode::Scaled;
     Color color = Color::White(); // multiplies every slot's colour
+    // The slots from `frontSlot` on (in draw order) make a second pass at their own place in the sort,
+    // so something can be drawn over the character's body and under its head. Empty: one pass.
+    std::string frontSlot;
+    SortingLayer frontLayer = SortingLayer::Default;
+    int frontOrder = 0;
 
     SkeletonAnimation();
     ~SkeletonAnimation() override;
@@ -37,10 +43,16 @@ public:
     // Puts the slots back to their setup look in the new skin; an unknown name keeps the old one.
     void SetSkin(const std::string& name);
     void SetToSetupPose();
+    // While `by` is active and enabled these slots are left out: it draws that part instead (the
+    // game's arm line in place of the drawn arm). When it is hidden or gone, the slots draw again.
+    void SetStandIn(std::vector<std::string> slots, Renderer* by);
+    bool StoodIn(int slot) const;
 
     void OnCreated() override;
-    void Advance() override;
+    void OnAnimate() override;
     void Draw(RenderContext& ctx) override;
+    int PassCount() const override { return frontSlot.empty() ? 1 : 2; }
+    SortPlace PassPlace(int pass) const override;
 
     template <class B>
     static void Reflect(B& t) {
@@ -51,6 +63,9 @@ public:
             .Field("skin", &SkeletonAnimation::skin)
             .Field("timeMode", &SkeletonAnimation::timeMode)
             .Field("color", &SkeletonAnimation::color)
+            .Field("frontSlot", &SkeletonAnimation::frontSlot)
+            .Field("frontLayer", &SkeletonAnimation::frontLayer)
+            .Field("frontOrder", &SkeletonAnimation::frontOrder)
             .Method("SetSkin", &SkeletonAnimation::SetSkin)
             .Method("SetToSetupPose", &SkeletonAnimation::SetToSetupPose);
     }
@@ -61,6 +76,10 @@ private:
     bool loaded_ = false;
     std::vector<DrawItem> items_;
     std::unordered_map<std::string, SpriteTextureSlot> textures_;
+    std::vector<std::string> standInSlots_;
+    Ref<Renderer> standIn_;
+    // The index of the first front slot; -1 when frontSlot names no slot (all in pass 0).
+    int FrontIndex() const;
 
     void Pose() const;
 };

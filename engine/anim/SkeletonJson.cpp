@@ -6,6 +6,7 @@
 
 #include "engine/anim/SkeletonData.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 namespace zv {
 namespace {
@@ -36,10 +37,13 @@ std::string TypeName(const json& j) {
     return j.type_name();
 }
 
+// Every number of a skeleton is a coordinate, a size, an angle, a scale or a time: finite and
+// within the world bound, so no pose can carry a sprite to infinity.
 float ToFloat(const json& j, const std::string& place) {
     if (!j.is_number()) Fail(place, "expected a number, got " + TypeName(j));
     double v = j.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) Fail(place, "number out of range");
+    if (!std::isfinite(v)) Fail(place, "number is not finite");
+    if (std::fabs(v) > kWorldBound) Fail(place, "number beyond the world bound " + std::to_string(int(kWorldBound)));
     return float(v);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioAssets.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 
 namespace zv {
@@ -12,6 +14,14 @@ AudioClipCache& AudioAssets::Cache() {
 ClipRef AudioAssets::Load(const std::string& assetPath) {
     if (assetPath.empty()) return nullptr;
     return Cache().Get((std::filesystem::path(Assets::Root()) / assetPath).string());
+}
+
+bool AudioAssets::Exists(const std::string& assetPath) {
+    const std::string path = (std::filesystem::path(Assets::Root()) / assetPath).string();
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return false;
+    SDL_RWclose(rw);
+    return true;
 }
 
 } // namespace zv

@@ -278,7 +278,9 @@ bool Assets::ReadJson(const std::string& file, Json& out, std::string* error) {
     if (!ReadText(file, text, error)) return false;
     try {
         out = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only syntax: a number past a double's range ("1e999") is refused while parsing too,
+        // as an out_of_range error.
         if (error) *error = file + ": not valid JSON: " + e.what();
         return false;
     }
@@ -363,6 +365,8 @@ const Object* Assets::LoadTemplate(const std::string& assetPath, std::string* er
 bool Assets::IsTemplateLoaded(const std::string& assetPath) { return S().templates.count(assetPath) > 0; }
 
 void Assets::UnloadUnused() { S().templates.clear(); }
+
+void Assets::Unload(const std::string& assetPath) { S().templates.erase(assetPath); }
 
 namespace {
 void CopyStructure(const Object* src, Object* dst, CopyContext& ctx) {

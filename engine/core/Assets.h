@@ -29,6 +29,8 @@ public:
     // stored in *error. The template itself never runs: it is the original that copies are made from.
     static const Object* LoadTemplate(const std::string& assetPath, std::string* error = nullptr);
     static bool IsTemplateLoaded(const std::string& assetPath);
+    // Drops one cached template (copies already made are unaffected); the next load reads it again.
+    static void Unload(const std::string& assetPath);
     // Drops every cached template (low memory). Copies already made are unaffected.
     static void UnloadUnused();
 

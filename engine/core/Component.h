@@ -8,6 +8,8 @@
 //   contact calls   after each physics step: OnTrigger*/OnCollision* Begin, Stay, End
 //   OnFrame         every frame, also at time scale 0
 //   OnAfterFrame    every frame, after the sequences and delayed calls
+//   OnAnimate       every frame in the animation pass (particles, skeletons), in hierarchy order,
+//                   from the frame it is enabled; only while a render system runs the pass
 //   OnDisabled      when the component is disabled or its object leaves the active hierarchy
 //   OnDestroyed     once, when it is destroyed (only if OnCreated ran)
 //   OnAppPause      when the app goes to / comes back from the background
@@ -81,6 +83,7 @@ public:
     virtual void OnPhysicsStep() { unused_ |= kUsesPhysicsStep; }
     virtual void OnFrame() { unused_ |= kUsesFrame; }
     virtual void OnAfterFrame() { unused_ |= kUsesAfterFrame; }
+    virtual void OnAnimate() { unused_ |= kUsesAnimate; }
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnAppPause(bool /*paused*/) {}
@@ -105,7 +108,7 @@ private:
 
     // Set by the base implementations of the per-step calls, so the loop stops calling a component
     // that does not override them.
-    enum : unsigned { kUsesPhysicsStep = 1, kUsesFrame = 2, kUsesAfterFrame = 4 };
+    enum : unsigned { kUsesPhysicsStep = 1, kUsesFrame = 2, kUsesAfterFrame = 4, kUsesAnimate = 8 };
     unsigned unused_ = 0;
 
     Object* object_ = nullptr;
@@ -116,6 +119,7 @@ private:
     bool started_ = false;
     bool firstFrameQueued_ = false;
     bool inLists_ = false;
+    bool inAnimateList_ = false;
     bool destroyRequested_ = false;
     int sequenceCount_ = 0;
 };

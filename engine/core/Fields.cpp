@@ -54,6 +54,8 @@ void ReadRecordFields(const TypeInfo* info, const Json& j, void* self, ReadConte
         f->read(value, self, ctx);
     }
     ctx.place = place;
+    for (const FieldInfo& f : info->fields)
+        if (f.required && !j.contains(f.name)) ctx.Fail("missing field \"" + f.name + "\" of " + info->name);
 }
 
 // ---- events ----

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -35,40 +36,69 @@ const char* EnumName(E value) {
     return i >= 0 && i < int(names.size()) ? names[size_t(i)] : "?";
 }
 
-namespace detail {
 // A JSON number taken as F only when it means the same there: finite, inside F's range, and whole
-// for an integer field. Anything else is an error naming the place, never a cast.
+// for an integer field. Returns nullptr and sets v, or says why not (v untouched); never a cast.
+// Every hand-written reader of outside files takes its numbers through this.
 template <class F>
-bool ReadNumber(const Json& j, F& v, ReadContext& ctx) {
-    if (!j.is_number()) return ctx.Fail("expected a number"), false;
+const char* NumberProblem(const Json& j, F& v) {
+    if (!j.is_number()) return "expected a number";
     if constexpr (std::is_integral_v<F>) {
         using L = std::numeric_limits<F>;
         if (j.is_number_unsigned()) {
             auto u = j.get<std::uint64_t>();
-            if (u > std::uint64_t(L::max())) return ctx.Fail("number out of range"), false;
+            if (u > std::uint64_t(L::max())) return "number out of range";
             v = F(u);
         } else if (j.is_number_integer()) {
             auto i = j.get<std::int64_t>();
             if constexpr (std::is_signed_v<F>) {
-                if (i < std::int64_t(L::min()) || i > std::int64_t(L::max()))
-                    return ctx.Fail("number out of range"), false;
+                if (i < std::int64_t(L::min()) || i > std::int64_t(L::max())) return "number out of range";
             } else if (i < 0 || std::uint64_t(i) > std::uint64_t(L::max())) {
-                return ctx.Fail("number out of range"), false;
+                return "number out of range";
             }
             v = F(i);
         } else {
             double d = j.get<double>();
-            if (!std::isfinite(d)) return ctx.Fail("number is not finite"), false;
-            if (d != std::trunc(d)) return ctx.Fail("expected a whole number"), false;
-            if (!(d >= double(L::min()) && d <= double(L::max()))) return ctx.Fail("number out of range"), false;
+            if (!std::isfinite(d)) return "number is not finite";
+            if (d != std::trunc(d)) return "expected a whole number";
+            if (!(d >= double(L::min()) && d <= double(L::max()))) return "number out of range";
             v = F(d);
         }
     } else {
         double d = j.get<double>();
-        if (!std::isfinite(d)) return ctx.Fail("number is not finite"), false;
-        if (std::fabs(d) > double(std::numeric_limits<F>::max())) return ctx.Fail("number out of range"), false;
+        if (!std::isfinite(d)) return "number is not finite";
+        if (std::fabs(d) > double(std::numeric_limits<F>::max())) return "number out of range";
         v = F(d);
     }
+    return nullptr;
+}
+
+// The same with bounds: a number outside [lo, hi] says so.
+template <class F>
+std::string NumberProblem(const Json& j, F& v, F lo, F hi) {
+    F read{};
+    const char* why = NumberProblem(j, read);
+    // Past what F holds is outside the bounds too, and the bounds say more (unless they are F's own).
+    bool narrower = lo > std::numeric_limits<F>::lowest() || hi < std::numeric_limits<F>::max();
+    if (why && !(narrower && std::string_view(why) == "number out of range")) return why;
+    if (why || read < lo || read > hi) {
+        auto text = [](F x) {
+            std::string t = std::to_string(x);
+            if (t.find('.') != std::string::npos) {
+                t.erase(t.find_last_not_of('0') + 1);
+                if (t.back() == '.') t.pop_back();
+            }
+            return t;
+        };
+        return "expected a number from " + text(lo) + " to " + text(hi);
+    }
+    v = read;
+    return {};
+}
+
+namespace detail {
+template <class F>
+bool ReadNumber(const Json& j, F& v, ReadContext& ctx) {
+    if (const char* why = NumberProblem(j, v)) return ctx.Fail(why), false;
     return true;
 }
 } // namespace detail

@@ -62,6 +62,7 @@ void Object::SetSiblingIndex(int index) {
     auto self = std::move(v[size_t(from)]);
     v.erase(v.begin() + from);
     v.insert(v.begin() + index, std::move(self));
+    HierarchyChanged();
 }
 
 Object* Object::AddChild(const std::string& childName) {
@@ -70,6 +71,7 @@ Object* Object::AddChild(const std::string& childName) {
     raw->parent_ = this;
     raw->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
+    HierarchyChanged();
     if (activeInHierarchy_ && World::HasCurrent()) World::Current().ObjectActivated(raw);
     return raw;
 }
@@ -80,6 +82,7 @@ Object* Object::AdoptChild(std::unique_ptr<Object> child) {
     raw->SetSceneRecursive(scene_);
     raw->MarkTransformDirty();
     children_.push_back(std::move(child));
+    HierarchyChanged();
     if (activeInHierarchy_ && raw->activeSelf_ && World::HasCurrent()) World::Current().ObjectActivated(raw);
     return raw;
 }
@@ -109,6 +112,7 @@ std::unique_ptr<Object> Object::DetachFromParent() {
                 auto self = std::move(v[i]);
                 v.erase(v.begin() + long(i));
                 parent_ = nullptr;
+                HierarchyChanged();
                 return self;
             }
     } else if (scene_) {
@@ -137,6 +141,7 @@ void Object::SetParent(Object* newParent, bool keepWorld) {
         parent_ = newParent;
         SetSceneRecursive(newParent->scene_);
         newParent->children_.push_back(std::move(self));
+        HierarchyChanged();
     } else {
         Scene* target = scene_ ? scene_ : (World::HasCurrent() ? &World::Current().ActiveScene() : nullptr);
         if (!target) return;
@@ -289,6 +294,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
     raw->object_ = this;
     if (!raw->type_) raw->type_ = Registry::Get().Find(std::type_index(typeid(*raw)));
     components_.push_back(std::move(component));
+    HierarchyChanged();
     if (activeInHierarchy_ && World::HasCurrent()) World::Current().ComponentAdded(raw);
     return raw;
 }

@@ -104,6 +104,12 @@ public:
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    // Bumped by every change that can change what a walk of the loaded scenes meets, or in which
+    // order: children added, removed or reordered, roots, components added or going, objects
+    // entering or leaving the active hierarchy. Lists kept in hierarchy order re-sort when it moves.
+    static uint64_t HierarchyVersion() { return hierarchyVersion_; }
+    static void HierarchyChanged() { ++hierarchyVersion_; }
+
     // "Level 12/Content/Hand" for logs.
     std::string Describe() const;
     World* GetWorld() const;
@@ -130,6 +136,7 @@ private:
     mutable Affine2 world_{};
     mutable bool worldDirty_ = true;
     uint64_t transformVersion_ = 1;
+    static inline uint64_t hierarchyVersion_ = 1;
 
     void MarkTransformDirty();
     bool Mirrored() const; // an odd number of negative scales up the chain

@@ -60,6 +60,7 @@ struct FieldTraits;
 
 struct FieldInfo {
     std::string name;
+    bool required = false; // a record read from a file must name it (see TypeBuilder::Required)
     std::function<void(const Json&, void* self, ReadContext&)> read;
     std::function<void(const void* src, void* dst, CopyContext&)> copy;
 };
@@ -140,6 +141,12 @@ public:
             FieldTraits<F>::Copy(static_cast<const T*>(src)->*member, static_cast<T*>(dst)->*member, ctx);
         };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // The field just added must be in a data file's record: its absence is an error, not a default.
+    TypeBuilder& Required() {
+        if (!info_.fields.empty()) info_.fields.back().required = true;
         return *this;
     }
 

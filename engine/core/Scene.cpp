@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartTrace.h"
 #include "engine/core/World.h"
 
 namespace zv {
@@ -22,6 +23,7 @@ Object* Scene::AddRoot(std::unique_ptr<Object> root) {
     raw->SetSceneRecursive(this);
     raw->MarkTransformDirty();
     roots_.push_back(std::move(root));
+    Object::HierarchyChanged();
     if (loaded_ && raw->ActiveSelf() && !raw->ActiveInHierarchy() && World::HasCurrent())
         World::Current().ObjectActivated(raw);
     return raw;
@@ -40,6 +42,7 @@ std::unique_ptr<Object> Scene::TakeRoot(Object* root) {
         if (roots_[i].get() == root) {
             auto owned = std::move(roots_[i]);
             roots_.erase(roots_.begin() + long(i));
+            Object::HierarchyChanged();
             return owned;
         }
     return nullptr;
@@ -82,8 +85,15 @@ void SceneManager::ReadList() {
         Log::Error("scene list missing or bad: " + (err.empty() ? file + ": expected a list of names" : err));
         return;
     }
-    for (auto& n : j)
-        if (n.is_string()) list_.push_back(n.get<std::string>());
+    // A name of another kind would shift every later build index: the list is refused whole.
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!j[i].is_string() || j[i].get<std::string>().empty()) {
+            Log::Error("scene list bad: " + file + ": [" + std::to_string(i) + "]: expected a scene name");
+            list_.clear();
+            return;
+        } else {
+            list_.push_back(j[i].get<std::string>());
+        }
 }
 
 int SceneManager::SceneCount() const {
@@ -132,6 +142,7 @@ bool SceneManager::LoadFile(const std::string& path, const std::string& name, in
         return false;
     }
     ReplaceActive(std::make_unique<Scene>(name, buildIndex), std::move(roots));
+    StartTrace::Mark("scene " + name + " loaded");
     return true;
 }
 
@@ -178,6 +189,7 @@ void SceneManager::Update() {
             }
             load->builtAll_ = true;
             load->parsed->json = Json();
+            StartTrace::Mark("scene " + list_[size_t(load->buildIndex)] + " built");
         }
         if (load->allowSceneActivation) Activate(*load);
     }
@@ -187,12 +199,14 @@ void SceneManager::Update() {
 void SceneManager::Activate(SceneLoad& load) {
     ReplaceActive(std::make_unique<Scene>(list_[size_t(load.buildIndex)], load.buildIndex), std::move(load.built));
     load.done_ = true;
+    StartTrace::Mark("scene " + list_[size_t(load.buildIndex)] + " loaded");
 }
 
 void SceneManager::ReplaceActive(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<Object>> roots) {
     // The old scene goes first, with its disabled and destroyed calls.
     while (!active_->roots_.empty()) world_.DestroyImmediate(active_->roots_.back().get());
     active_ = std::move(scene);
+    Object::HierarchyChanged();
     // Every object exists (with its fields) before any created call of the scene runs.
     active_->loaded_ = false;
     std::vector<Object*> raws;

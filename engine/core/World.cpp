@@ -89,6 +89,7 @@ void World::ObjectActivated(Object* object) {
     std::vector<Object*> objs;
     CollectActive(object, objs);
     for (Object* o : objs) o->activeInHierarchy_ = true;
+    Object::HierarchyChanged();
     for (Object* o : objs) {
         if (!o->activeInHierarchy_) continue; // deactivated by an earlier call
         size_t n = o->components_.size();
@@ -108,6 +109,7 @@ void World::ComponentAdded(Component* c) {
     }
     if (c->enabled_ && c->object_->activeInHierarchy_ && !c->destroyRequested_) {
         Guard(c, "OnEnabled", [&] { c->OnEnabled(); });
+        if (c->enabled_ && c->object_->activeInHierarchy_ && !c->destroyRequested_) AddToAnimateList(c);
         if (!c->started_) {
             if (!c->firstFrameQueued_) {
                 c->firstFrameQueued_ = true;
@@ -133,6 +135,7 @@ void World::ObjectDeactivated(Object* object) {
         for (int i = o->ChildCount() - 1; i >= 0; --i) stack.push_back(o->Child(i));
     }
     for (Object* o : objs) o->activeInHierarchy_ = false;
+    Object::HierarchyChanged();
     for (Object* o : objs) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
@@ -155,7 +158,20 @@ void World::ComponentEnabledChanged(Component* c) {
     }
 }
 
+void World::AddToAnimateList(Component* c) {
+    if (c->inAnimateList_ || (c->unused_ & Component::kUsesAnimate)) return;
+    if (notAnimated_.count(std::type_index(typeid(*c)))) return;
+    c->inAnimateList_ = true;
+    animateList_.push_back(c);
+    animateOrderVersion_ = 0; // a newcomer takes its place at the next pass
+}
+
 void World::RemoveFromLists(Component* c) {
+    if (c->inAnimateList_) {
+        c->inAnimateList_ = false;
+        for (auto& e : animateList_)
+            if (e == c) e = nullptr;
+    }
     if (!c->inLists_) return;
     c->inLists_ = false;
     // Entries are nulled, not erased: a pass may be iterating. Lists are compacted after each pass.
@@ -167,12 +183,14 @@ void World::RemoveFromLists(Component* c) {
 void World::Destroy(Object* object) {
     if (!object || object->destroyRequested_) return;
     object->destroyRequested_ = true;
+    Object::HierarchyChanged();
     destroyObjects_.push_back(Ref<Object>(object));
 }
 
 void World::Destroy(Component* component) {
     if (!component || component->destroyRequested_) return;
     component->destroyRequested_ = true;
+    Object::HierarchyChanged(); // searches skip it from now on
     destroyComponents_.push_back(Ref<Component>(component));
 }
 
@@ -225,6 +243,7 @@ void World::DestroyComponentNow(Component* c) {
             v.erase(v.begin() + long(i));
             break;
         }
+    Object::HierarchyChanged();
 }
 
 void World::ApplyDestroys() {

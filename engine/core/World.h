@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 namespace zv {
@@ -67,6 +69,11 @@ public:
 
     // One whole frame (see World.cpp for the order).
     void Frame();
+    // The animation pass: OnAnimate of every active, enabled component that has one, in hierarchy
+    // order (loaded scenes, roots, depth first, components in their order on the object). The
+    // render system runs it in its slot of the frame; a component enabled during the pass gets its
+    // first call next frame, one disabled during it is skipped.
+    void RunAnimateCalls();
     // Runs frames until `seconds` of unscaled time have passed (headless runs and tests).
     void RunFor(double seconds);
     void RunFrames(int frames);
@@ -127,6 +134,11 @@ private:
 
     std::vector<Component*> firstFrameQueue_;
     std::vector<Component*> physicsList_, frameList_, afterFrameList_;
+    // OnAnimate users, kept in hierarchy order: re-sorted when the hierarchy or the list changed.
+    std::vector<Component*> animateList_, animatePass_;
+    uint64_t animateOrderVersion_ = 0;
+    // Types seen not to override OnAnimate: their components never join the list.
+    std::unordered_set<std::type_index> notAnimated_;
     std::vector<std::unique_ptr<SeqTask>> tasks_;
     std::vector<DelayedCall> delayed_;
     std::vector<Ref<Object>> destroyObjects_;
@@ -145,6 +157,8 @@ private:
     void RunDelayedCalls();
     void ApplyDestroys();
     void RemoveFromLists(Component* c);
+    void AddToAnimateList(Component* c);
+    void SortAnimateList();
     void DestroyNow(Object* object);
     void DestroyComponentNow(Component* c);
     void CollectActive(Object* o, std::vector<Object*>& out) const;

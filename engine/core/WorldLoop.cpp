@@ -265,6 +265,61 @@ void World::RunList(std::vector<Component*>& list, unsigned usesBit, void (Compo
     std::erase(list, nullptr);
 }
 
+// Where a component stands in a walk of the loaded scenes: the scene, the root, each child index
+// down, then the component's place on its object (negative, so an object's own components come
+// before its children's).
+static std::vector<int> HierarchyKey(const Component* c, const std::vector<Scene*>& loaded) {
+    std::vector<int> key;
+    const Object* o = c->GetObject();
+    const auto& comps = o->Components();
+    int ci = 0;
+    while (ci < int(comps.size()) && comps[size_t(ci)].get() != c) ++ci;
+    key.push_back(ci - int(comps.size()) - 1);
+    const Object* root = o;
+    for (const Object* p = o; p; p = p->Parent()) {
+        key.push_back(p->SiblingIndex());
+        root = p;
+    }
+    auto it = std::find(loaded.begin(), loaded.end(), root->GetScene());
+    key.push_back(it == loaded.end() ? int(loaded.size()) : int(it - loaded.begin()));
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+void World::SortAnimateList() {
+    std::erase(animateList_, nullptr);
+    if (animateOrderVersion_ == Object::HierarchyVersion()) return;
+    animateOrderVersion_ = Object::HierarchyVersion();
+    if (animateList_.size() < 2) return;
+    std::vector<Scene*> loaded = scenes_->Loaded();
+    std::vector<std::pair<std::vector<int>, Component*>> keyed;
+    keyed.reserve(animateList_.size());
+    for (Component* c : animateList_) keyed.emplace_back(HierarchyKey(c, loaded), c);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) animateList_[i] = keyed[i].second;
+}
+
+void World::RunAnimateCalls() {
+    SortAnimateList();
+    // Who takes part is settled before the first call, as a walk would have found them.
+    std::vector<Component*> pass;
+    pass.swap(animatePass_);
+    pass.clear();
+    for (Component* c : animateList_)
+        if (c->enabled_ && !c->destroyRequested_ && c->object_->activeInHierarchy_) pass.push_back(c);
+    for (Component* c : pass) {
+        if (!c->IsActiveAndEnabled()) continue;
+        Guard(c, "Advance", [&] { c->OnAnimate(); });
+        if (c->unused_ & Component::kUsesAnimate) {
+            notAnimated_.insert(std::type_index(typeid(*c)));
+            c->inAnimateList_ = false; // dropped below; entries of components gone are already null
+        }
+    }
+    std::erase_if(animateList_, [](Component* c) { return !c || !c->inAnimateList_; });
+    pass.clear();
+    animatePass_.swap(pass);
+}
+
 void World::RunPhysicsSteps() {
     accumulator_ += time.deltaTime;
     int steps = 0;

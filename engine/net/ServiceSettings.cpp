@@ -1,7 +1,10 @@
 #include "engine/net/ServiceSettings.h"
 
+#include "engine/core/Assets.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -10,6 +13,20 @@
 namespace zv {
 
 namespace {
+
+// How deep arrays and objects nest, counted without recursion (the file is outside input).
+int Depth(const Json& root) {
+    int deepest = 0;
+    std::vector<std::pair<const Json*, int>> todo{{&root, 1}};
+    while (!todo.empty()) {
+        auto [j, d] = todo.back();
+        todo.pop_back();
+        if (!j->is_structured()) continue;
+        deepest = std::max(deepest, d);
+        for (auto& e : *j) todo.emplace_back(&e, d + 1);
+    }
+    return deepest;
+}
 
 // A missing file is fine (no override); a broken one is ignored whole.
 bool ReadObject(const std::string& file, Json& out) {
@@ -20,6 +37,12 @@ bool ReadObject(const std::string& file, Json& out) {
     Json j = Json::parse(ss.str(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("services: " + file + " is not a JSON object; ignored whole");
+        return false;
+    }
+    // Settings are a few levels deep; merging copies values, and copying nests as deep as they do.
+    if (Depth(j) > kMaxTreeDepth) {
+        Log::Error("services: " + file + ": values nested deeper than " + std::to_string(kMaxTreeDepth) +
+                   "; ignored whole");
         return false;
     }
     out = std::move(j);
@@ -34,13 +57,17 @@ std::set<std::string> badLogged;
 ServiceSettings ServiceSettings::Load(const std::string& shippedFile, const std::string& overrideFile) {
     Json merged = Json::object();
     Json j;
-    if (ReadObject(shippedFile, j)) merged = std::move(j);
+    std::string sources;
+    if (ReadObject(shippedFile, j)) merged = std::move(j), sources = shippedFile;
     else Log::Warning("services: no shipped settings at " + shippedFile + "; every service uses its defaults");
     if (!overrideFile.empty() && ReadObject(overrideFile, j)) {
         Merge(merged, j);
+        sources += (sources.empty() ? "" : " + ") + overrideFile;
         Log::Info("services: settings overridden by " + overrideFile);
     }
-    return FromJson(std::move(merged));
+    ServiceSettings s = FromJson(std::move(merged));
+    if (!sources.empty()) s.sources = sources;
+    return s;
 }
 
 ServiceSettings& ServiceSettings::Current() {
@@ -85,7 +112,7 @@ const Json* ServiceSettings::Find(const std::string& path) const {
 void ServiceSettings::Bad(const std::string& path, const char* expected) const {
     std::lock_guard lock(badMutex);
     if (badLogged.insert(path).second)
-        Log::Warning("services: setting \"" + path + "\" is not " + expected + "; its default is used");
+        Log::Warning("services: " + sources + ": \"" + path + "\" is not " + expected + "; its default is used");
 }
 
 std::string ServiceSettings::String(const std::string& path, const std::string& fallback) const {
@@ -101,21 +128,34 @@ std::string ServiceSettings::String(const std::string& path, const std::string& 
 double ServiceSettings::Number(const std::string& path, double fallback) const {
     const Json* j = Find(path);
     if (!j) return fallback;
-    if (!j->is_number()) {
-        Bad(path, "a number");
+    double v = 0;
+    if (NumberProblem(*j, v)) {
+        Bad(path, "a finite number");
         return fallback;
     }
-    return j->get<double>();
+    return v;
 }
 
 double ServiceSettings::Number(const std::string& path, double fallback, double min, double max) const {
     const Json* j = Find(path);
     if (!j) return fallback;
-    if (!j->is_number() || j->get<double>() < min || j->get<double>() > max) {
+    double v = 0;
+    if (!NumberProblem(*j, v, min, max).empty()) {
         Bad(path, ("a number from " + ToText(min) + " to " + ToText(max)).c_str());
         return fallback;
     }
-    return j->get<double>();
+    return v;
+}
+
+int64_t ServiceSettings::Integer(const std::string& path, int64_t fallback, int64_t min, int64_t max) const {
+    const Json* j = Find(path);
+    if (!j) return fallback;
+    int64_t v = 0;
+    if (!NumberProblem(*j, v, min, max).empty()) {
+        Bad(path, ("a whole number from " + std::to_string(min) + " to " + std::to_string(max)).c_str());
+        return fallback;
+    }
+    return v;
 }
 
 bool ServiceSettings::Bool(const std::string& path, bool fallback) const {

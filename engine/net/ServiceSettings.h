@@ -6,6 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Text.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,12 @@ public:
     static void SetCurrent(ServiceSettings settings);
 
     std::string String(const std::string& path, const std::string& fallback) const;
+    // A number that is not finite is a bad field.
     double Number(const std::string& path, double fallback) const;
     // Numbers outside [min, max] are bad fields too.
     double Number(const std::string& path, double fallback, double min, double max) const;
+    // A whole number within [min, max] (ports, counts, seeds): 80.5 is a bad field, not 80.
+    int64_t Integer(const std::string& path, int64_t fallback, int64_t min, int64_t max) const;
     bool Bool(const std::string& path, bool fallback) const;
     std::vector<std::string> Strings(const std::string& path, const std::vector<std::string>& fallback) const;
     bool Has(const std::string& path) const { return Find(path) != nullptr; }
@@ -36,6 +40,9 @@ public:
 
     // Overlays b on a: objects merge key by key, everything else is replaced.
     static void Merge(Json& a, const Json& b);
+
+    // The files the settings came from, for messages ("a.json", "a.json + b.json").
+    std::string sources = "services settings";
 
 private:
     Json json_ = Json::object();

@@ -31,7 +31,7 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, f
     // Box2D's tree asserts on a zero-length ray; the hand sits on its previous point often enough.
     float dl = direction.Length();
     if (!Finite(origin) || !Finite(direction) || !(length > 1e-6f) || dl < 1e-9f) return std::nullopt;
-    SyncTransforms();
+    SyncTransforms(layerMask);
     Vec2 d = direction / dl;
     length = std::min(length, kMaxRayLength);
 
@@ -41,31 +41,46 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, f
                 return RaycastHit2D{origin, -d, 0, 0, c, c->GetObject(), c->attached_};
     }
 
-    struct Callback : b2RayCastCallback {
+    // Box2D's own world ray cast tests every shape the ray's box meets before anyone may say no;
+    // here the layer and the trigger flag are asked first, so the hand's ray along its own arm
+    // never tests the arm's edges. Hits are worked out as Box2D's world ray cast does.
+    struct Callback {
+        const b2BroadPhase* broadPhase;
         uint32_t mask;
         bool triggers;
         b2Vec2 start;
         std::optional<RaycastHit2D> best;
-        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Fixture* f = proxy->fixture;
             Collider2D* c = ColliderOf(f);
             if (!c || !(mask & LayerBit(c->GetObject()->layer))) return -1;
             if (f->IsSensor() && !triggers) return -1;
+            b2RayCastOutput out;
+            if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
+            float fraction = out.fraction;
+            b2Vec2 p = (1.0f - fraction) * input.p1 + fraction * input.p2;
             // A ray starting inside a compound shape meets its inner seams; Box2D already skips a
             // single shape that contains the start.
             if (c->Fixtures().size() > 1)
                 for (b2Fixture* g : c->Fixtures())
                     if (g->TestPoint(start)) return -1;
             if (!best || fraction < best->fraction) {
-                best = RaycastHit2D{{p.x, p.y}, {n.x, n.y}, fraction, 0, c, c->GetObject(), c->AttachedRigidbody()};
+                best = RaycastHit2D{{p.x, p.y}, {out.normal.x, out.normal.y}, fraction, 0, c, c->GetObject(), c->AttachedRigidbody()};
             }
             return fraction;
         }
     } cb;
+    cb.broadPhase = &world_->GetContactManager().m_broadPhase;
     cb.mask = layerMask;
     cb.triggers = raysHitTriggers;
     cb.start = {origin.x, origin.y};
     Vec2 end = origin + d * length;
-    world_->RayCast(&cb, cb.start, {end.x, end.y});
+    b2RayCastInput input;
+    input.p1 = cb.start;
+    input.p2 = {end.x, end.y};
+    input.maxFraction = 1.0f;
+    cb.broadPhase->RayCast(&cb, input);
     if (cb.best) cb.best->distance = cb.best->fraction * length;
     return cb.best;
 }
@@ -73,7 +88,7 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, f
 std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 p, uint32_t layerMask) {
     std::vector<Collider2D*> out;
     if (!Finite(p)) return out;
-    SyncTransforms();
+    SyncTransforms(layerMask);
     struct Callback : b2QueryCallback {
         b2Vec2 p;
         uint32_t mask;
@@ -98,7 +113,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 p, uint32_t layerMask) 
 
 void PhysicsWorld::CollectOverlaps(const b2Shape& probe, const b2Transform& xf, uint32_t mask,
                                    std::vector<Collider2D*>& out) {
-    SyncTransforms();
+    SyncTransforms(mask);
     struct Callback : b2QueryCallback {
         const b2Shape* probe;
         b2Transform xf;

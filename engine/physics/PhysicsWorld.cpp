@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/FileReader.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -128,40 +129,46 @@ void PhysicsWorld::RefilterAll() {
         for (b2Fixture* f : c->fixtures_) f->Refilter();
 }
 
-bool PhysicsWorld::ReadSettings(const nlohmann::json& j) {
-    if (!j.is_object()) {
-        Log::Error("physics settings: expected an object");
+bool PhysicsWorld::ReadSettings(const nlohmann::json& j, const std::string& source) {
+    // Read whole first: a file with any fault changes nothing, and its first fault is the error.
+    FileReader r;
+    r.source = source;
+    Vec2 gravity = Gravity();
+    bool hitTriggers = raysHitTriggers, hitStartInside = raysHitStartInside;
+    std::vector<std::pair<int, int>> ignore;
+    if (!j.is_object()) r.Fail("settings", "expected an object");
+    else
+        for (auto& [key, v] : j.items()) {
+            if (key == "gravity") {
+                // Box2D takes it into every body's velocity each step.
+                if (!v.is_array() || v.size() != 2) r.Fail(key, "expected [x, y]");
+                else r.Number(v[0], gravity.x, key + "[0]", 1000.0f) && r.Number(v[1], gravity.y, key + "[1]", 1000.0f);
+            } else if (key == "raysHitTriggers" || key == "raysHitStartInside") {
+                if (!v.is_boolean()) r.Fail(key, "expected true or false");
+                else (key == "raysHitTriggers" ? hitTriggers : hitStartInside) = v.get<bool>();
+            } else if (key == "ignoreLayers") {
+                if (!v.is_array()) r.Fail(key, "expected a list of [layer, layer]");
+                else
+                    for (size_t i = 0; i < v.size(); ++i) {
+                        std::string place = key + "[" + std::to_string(i) + "]";
+                        int a = 0, b = 0;
+                        if (!v[i].is_array() || v[i].size() != 2) r.Fail(place, "expected [layer, layer]");
+                        else if (r.Number(v[i][0], a, place + "[0]", 0, 31) && r.Number(v[i][1], b, place + "[1]", 0, 31))
+                            ignore.emplace_back(a, b);
+                    }
+            } else {
+                r.Fail(key, "unknown key");
+            }
+        }
+    if (!r.error.empty()) {
+        Log::Error("physics settings not read: " + r.error);
         return false;
     }
-    bool ok = true;
-    auto fail = [&](const std::string& what) {
-        Log::Error("physics settings: " + what);
-        ok = false;
-    };
-    for (auto& [key, v] : j.items()) {
-        if (key == "gravity") {
-            if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
-                SetGravity({v[0].get<float>(), v[1].get<float>()});
-            else fail("\"gravity\" must be [x, y]");
-        } else if (key == "raysHitTriggers" || key == "raysHitStartInside") {
-            if (!v.is_boolean()) fail("\"" + key + "\" must be true or false");
-            else (key == "raysHitTriggers" ? raysHitTriggers : raysHitStartInside) = v.get<bool>();
-        } else if (key == "ignoreLayers") {
-            if (!v.is_array()) {
-                fail("\"ignoreLayers\" must be a list of [layer, layer]");
-                continue;
-            }
-            for (auto& pair : v) {
-                if (pair.is_array() && pair.size() == 2 && pair[0].is_number_integer() && pair[1].is_number_integer() &&
-                    pair[0].get<int>() >= 0 && pair[0].get<int>() < 32 && pair[1].get<int>() >= 0 && pair[1].get<int>() < 32)
-                    SetLayerCollision(pair[0].get<int>(), pair[1].get<int>(), false);
-                else fail("bad entry in \"ignoreLayers\": " + pair.dump());
-            }
-        } else {
-            fail("unknown key \"" + key + "\"");
-        }
-    }
-    return ok;
+    SetGravity(gravity);
+    raysHitTriggers = hitTriggers;
+    raysHitStartInside = hitStartInside;
+    for (auto [a, b] : ignore) SetLayerCollision(a, b, false);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -228,7 +235,7 @@ Rigidbody2D* PhysicsWorld::NearestBody(Object& o) const {
     return nullptr;
 }
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms(uint32_t layerMask) {
     if (syncing_ || stepping_) return;
     syncing_ = true;
     for (Rigidbody2D* rb : bodies_) {
@@ -238,6 +245,11 @@ void PhysicsWorld::SyncTransforms() {
         // Written by game code (or carried by a moving parent): the transform wins.
         Vec3 p = o.Position();
         rb->Teleport({p.x, p.y}, o.Rotation() * kDeg2Rad);
+        // A pose beyond the world (or not a number) was brought in: the transform follows the body,
+        // so what is drawn and what collides stay the same place.
+        b2Vec2 at = rb->body_->GetPosition();
+        if (at.x != p.x || at.y != p.y) o.SetPosition({at.x, at.y, std::isfinite(p.z) ? p.z : 0.0f});
+        if (!std::isfinite(o.Rotation())) o.SetRotation(rb->body_->GetAngle() * kRad2Deg);
         rb->seenVersion_ = o.TransformVersion();
         // Re-parented: keep the write-back order. (Colliders below notice by their own version.)
         if (int d = Depth(o); d != rb->depth_) {
@@ -249,7 +261,13 @@ void PhysicsWorld::SyncTransforms() {
         attachDirty_ = false;
         for (Collider2D* c : colliders_) c->needAttach_ = true;
     }
-    for (Collider2D* c : colliders_) SyncCollider(*c);
+    if (layerMask == kAllLayers) {
+        for (Collider2D* c : colliders_) SyncCollider(*c);
+    } else {
+        // Its layer now or as last built: a collider moving onto a layer the query sees is brought in.
+        for (Collider2D* c : colliders_)
+            if (layerMask & (LayerBit(c->GetObject()->layer) | LayerBit(c->layer_))) SyncCollider(*c);
+    }
     for (Rigidbody2D* rb : bodies_)
         if (rb->massDirty_) rb->ApplyMass();
     if (orderDirty_) {

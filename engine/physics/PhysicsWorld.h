@@ -55,8 +55,9 @@ public:
     void SetLayerCollision(int layerA, int layerB, bool collide);
     bool LayersCollide(int layerA, int layerB) const;
     // {"gravity": [x, y], "raysHitTriggers": b, "raysHitStartInside": b, "ignoreLayers": [[a, b], ...]}
-    // Bad entries are logged and skipped. Returns false when anything was wrong.
-    bool ReadSettings(const nlohmann::json& j);
+    // Gravity within +-1000, layers 0 to 31. A file with any fault is refused whole (logged with
+    // the source, the place and the reason) and changes nothing; returns false then.
+    bool ReadSettings(const nlohmann::json& j, const std::string& source = "physics settings");
 
     // ---- queries (Box2D is brought up to date with the transforms first) ----
     // First hit along direction (need not be unit) within length; no hit for a zero length or
@@ -78,8 +79,10 @@ public:
     void SetScreenToWorld(std::function<Vec2(Vec2)> hook) { screenToWorld_ = std::move(hook); }
     Vec2 ScreenToWorld(Vec2 screen) const { return screenToWorld_ ? screenToWorld_(screen) : screen; }
 
-    // Brings Box2D up to date with the scene (done before every step and query).
-    void SyncTransforms();
+    // Brings Box2D up to date with the scene (done before every step and query). A query passes
+    // its layer mask: colliders it cannot report (on other layers) wait for the next full sync, so
+    // the hand's ray does not rebuild the arm it was just given.
+    void SyncTransforms(uint32_t layerMask = kAllLayers);
     // One physics step of dt seconds (what PhysicsSimulate runs).
     void Step(float dt);
 

@@ -191,9 +191,11 @@ void Rigidbody2D::ApplyCommands(float dt) {
     if (!body_ || !(dt > 0)) return;
     b2Vec2 pos = body_->GetPosition();
     float angle = body_->GetAngle();
+    // A target beyond the world would make a velocity Box2D cannot step (FLT_MAX / dt is infinite).
+    const b2Vec2 target{PhysicsCoord(movePosition_.x), PhysicsCoord(movePosition_.y)};
     if (body_->GetType() == b2_staticBody) {
         Object& o = Obj();
-        if (movePos) pos = {movePosition_.x, movePosition_.y};
+        if (movePos) pos = target;
         if (moveRot) angle = moveRotation_ * kDeg2Rad;
         Teleport(pos, angle);
         o.SetPosition({pos.x, pos.y, o.Position().z});
@@ -210,7 +212,7 @@ void Rigidbody2D::ApplyCommands(float dt) {
     if (movePos) {
         savedLinear_ = body_->GetLinearVelocity();
         restoreLinear_ = true;
-        body_->SetLinearVelocity({(movePosition_.x - pos.x) / dt, (movePosition_.y - pos.y) / dt});
+        body_->SetLinearVelocity({(target.x - pos.x) / dt, (target.y - pos.y) / dt});
         body_->SetAwake(true);
     }
     if (moveRot) {

@@ -375,6 +375,19 @@ Vec2 RenderDevice::WindowToLogical(Vec2 p) const {
 
 TexturePtr RenderDevice::LoadTexture(const std::string& path, TextureSize size) { return textures->Load(path, size); }
 
+float RenderDevice::PictureRasterHeight(const std::string& path, float drawnHeight) const {
+    Vec2 natural;
+    if (!TextureCache::IsSvg(path) || !TextureCache::NaturalSize(path, natural)) return 0;
+    // Drawn sizes are logical pixels; the canvas may have fewer (a lower render scale).
+    float toCanvas = logicalH > 0 ? float(frameH) / float(logicalH) : 1.0f;
+    return TextureCache::SvgRasterHeight(natural, drawnHeight * toCanvas, FramePixelSize());
+}
+
+TexturePtr RenderDevice::LoadPicture(const std::string& path, float drawnHeight, bool* ready) {
+    float h = PictureRasterHeight(path, drawnHeight);
+    return textures->Load(path, h > 0 ? TextureSize::Height(h) : TextureSize::Scale(1), ready);
+}
+
 TexturePtr RenderDevice::CreateTarget(int width, int height) {
     if (width <= 0 || height <= 0) {
         Log::Error("render: a target needs a positive size");

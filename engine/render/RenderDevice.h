@@ -89,6 +89,13 @@ public:
 
     // --- textures ------------------------------------------------------------------------
     TexturePtr LoadTexture(const std::string& path, TextureSize size = {});
+    // A picture file for drawing drawnHeight logical pixels tall: an SVG rasterised at about that
+    // size (TextureCache::SvgRasterHeight, on the canvas's pixels), a PNG at its own pixels.
+    // `ready` is false while a stand-in is given for a picture still being rasterised.
+    TexturePtr LoadPicture(const std::string& path, float drawnHeight, bool* ready = nullptr);
+    // The raster height LoadPicture uses (0: the file's own pixels), so a holder can tell when it
+    // needs another raster.
+    float PictureRasterHeight(const std::string& path, float drawnHeight) const;
     // An off-screen image to draw into (a camera's close-up shown in the UI), cleared to transparent.
     TexturePtr CreateTarget(int width, int height);
     // Where draws go: a target made by CreateTarget, or null for the frame. Resets clipping.

@@ -156,8 +156,16 @@ void ShapeBuilder::Sliced(Mesh& mesh, const Affine2& xf, Vec2 size, Vec2 texture
     float vs[4] = {0, b.top / textureSize.y, 1 - b.bottom / textureSize.y, 1};
     SDL_Color c = ToSdlColor(color);
     int base = int(mesh.vertices.size());
+    // Unturned, the grid's lines sit on whole pixels. SDL's software renderer draws each cell as
+    // its own rectangle, cutting position and width to whole pixels apart, so cells meeting at a
+    // fraction of a pixel could leave a one-pixel gap between them (a light seam across a plank).
+    bool snap = xf.b == 0 && xf.c == 0;
     for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) mesh.Add(xf.Apply({xs[col], ys[row]}), c, {us[col], vs[row]});
+        for (int col = 0; col < 4; ++col) {
+            Vec2 p = xf.Apply({xs[col], ys[row]});
+            if (snap) p = {std::round(p.x), std::round(p.y)};
+            mesh.Add(p, c, {us[col], vs[row]});
+        }
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             int i = base + row * 4 + col;

@@ -12,7 +12,8 @@ struct SDL_Texture;
 
 namespace zv {
 
-enum class TextureKind { Image, Placeholder, Target, Text };
+// Pending: the empty stand-in for a picture still being rasterised.
+enum class TextureKind { Image, Placeholder, Target, Text, Pending };
 
 class Texture {
 public:
@@ -33,6 +34,7 @@ public:
     TextureKind Kind() const { return kind; }
     bool IsPlaceholder() const { return kind == TextureKind::Placeholder; }
     bool IsTarget() const { return kind == TextureKind::Target; }
+    bool IsPending() const { return kind == TextureKind::Pending; }
     // The file it came from (empty for targets and labels).
     const std::string& Source() const { return source; }
     // Unique for the life of the process: two textures never share one, even at one address, so

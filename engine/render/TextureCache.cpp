@@ -111,6 +111,127 @@ bool TextureCache::SvgNaturalSize(const std::string& path, Vec2& size) {
 TextureCache::TextureCache(Factory factory_, int maxTextureSize_)
     : factory(std::move(factory_)), maxTextureSize(maxTextureSize_ > 0 ? maxTextureSize_ : 4096) {}
 
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard lock(queueMutex);
+        stopping = true;
+        jobs.clear();
+    }
+    queueChanged.notify_all();
+    if (worker.joinable()) worker.join();
+    for (Done& d : finished)
+        if (d.surface) SDL_FreeSurface(d.surface);
+}
+
+bool TextureCache::NaturalSize(const std::string& path, Vec2& size) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::pair<bool, Vec2>> known;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = known.find(path); it != known.end()) {
+            size = it->second.second;
+            return it->second.first;
+        }
+    }
+    Vec2 found;
+    bool ok = IsSvg(path) && SvgNaturalSize(path, found);
+    if (!ok) {
+        std::string error;
+        if (SDL_Surface* s = LoadSurface(path, TextureSize::Scale(1), 8192, found, error)) {
+            ok = true;
+            SDL_FreeSurface(s);
+        }
+    }
+    std::lock_guard lock(mutex);
+    known[path] = {ok, found};
+    size = found;
+    return ok;
+}
+
+float TextureCache::SvgRasterHeight(Vec2 natural, float drawnHeight, Vec2 screenPixels) {
+    if (!(natural.x > 0) || !(natural.y > 0) || !std::isfinite(natural.x) || !std::isfinite(natural.y)) return 0;
+    float h = natural.y;
+    if (drawnHeight > 0 && std::isfinite(drawnHeight)) {
+        // The allowance (under 1 %) keeps a picture drawn at a step's size, give or take rounding, at it.
+        float steps = std::ceil(4 * std::log2(drawnHeight / natural.y) - 0.05f);
+        h = natural.y * std::exp2(std::clamp(steps, -16.0f, 12.0f) / 4);
+    }
+    if (screenPixels.x > 0 && screenPixels.y > 0 && std::isfinite(screenPixels.x * screenPixels.y))
+        h = std::min(h, std::sqrt(screenPixels.x * screenPixels.y * natural.y / natural.x));
+    return std::max(1.0f, std::round(h));
+}
+
+void TextureCache::SetOnReady(std::function<void()> f) {
+    std::lock_guard lock(queueMutex);
+    onReady = std::move(f);
+}
+
+void TextureCache::Work() {
+    std::unique_lock lock(queueMutex);
+    for (;;) {
+        queueChanged.wait(lock, [this] { return stopping || !jobs.empty(); });
+        if (stopping) return;
+        Job job = std::move(jobs.front());
+        jobs.pop_front();
+        ++inFlight;
+        lock.unlock();
+        Done d;
+        d.key = std::move(job.key);
+        d.path = std::move(job.path);
+        d.size = job.size;
+        d.surface = LoadSurface(d.path, d.size, maxTextureSize, d.drawn, d.error);
+        lock.lock();
+        finished.push_back(std::move(d));
+        std::function<void()> wake = onReady;
+        lock.unlock();
+        if (wake) wake();
+        lock.lock();
+        // Done only once the waker has run, so whoever waits for the worker has been woken too.
+        --inFlight;
+        allDone.notify_all();
+    }
+}
+
+bool TextureCache::TakeFinished() {
+    std::vector<Done> done;
+    {
+        std::lock_guard lock(queueMutex);
+        if (finished.empty()) return false;
+        done.swap(finished);
+    }
+    for (Done& d : done) {
+        pending.erase(d.key);
+        if (textures.count(d.key)) { // made on the main thread meanwhile (background turned off)
+            if (d.surface) SDL_FreeSurface(d.surface);
+            continue;
+        }
+        Made(d.key, d.path, d.size, d.surface, d.drawn, std::move(d.error));
+    }
+    return true;
+}
+
+void TextureCache::FinishPending() {
+    {
+        std::unique_lock lock(queueMutex);
+        allDone.wait(lock, [this] { return jobs.empty() && inFlight == 0; });
+    }
+    TakeFinished();
+}
+
+TexturePtr TextureCache::StandIn(const std::string& key, const std::string& path, TextureSize size) {
+    // The same picture at another size reads better than nothing; the closest in height wins.
+    const Entry* best = nullptr;
+    float want = size.height;
+    for (auto& [k, e] : textures)
+        if (e.texture && e.texture->Kind() == TextureKind::Image && e.texture->Source() == path &&
+            (!best || std::fabs(e.texture->Height() - want) < std::fabs(best->texture->Height() - want)))
+            best = &e;
+    if (best) return best->texture;
+    auto it = pending.find(key);
+    if (it == pending.end() || !it->second) return nullptr;
+    return it->second;
+}
+
 bool TextureCache::IsSvg(const std::string& path) {
     if (path.size() < 4) return false;
     std::string ext = path.substr(path.size() - 4);
@@ -160,16 +281,49 @@ SDL_Surface* TextureCache::LoadSurface(const std::string& path, TextureSize size
     return s;
 }
 
-TexturePtr TextureCache::Load(const std::string& path, TextureSize size) {
+TexturePtr TextureCache::Load(const std::string& path, TextureSize size, bool* ready) {
+    if (ready) *ready = true;
+    if (background) TakeFinished();
     std::string key = path + SizeKey(size);
     auto it = textures.find(key);
     if (it != textures.end()) {
         it->second.lastUse = frame;
         return it->second.texture;
     }
+    Vec2 natural;
+    if (background && IsSvg(path) && (size.scale > 0 || size.height > 0) && NaturalSize(path, natural)) {
+        float h = size.height > 0 ? std::round(size.height) : std::max(1.0f, std::round(natural.y * size.scale));
+        h = std::min(h, float(maxTextureSize));
+        float w = std::max(1.0f, std::round(natural.x * h / natural.y));
+        if (!pending.count(key) && double(w) * double(h) >= kBackgroundPixels) {
+            // An empty picture of the size it will have, so layout reads the same until it comes.
+            TexturePtr empty;
+            if (SDL_Surface* p = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888)) {
+                SDL_FillRect(p, nullptr, 0);
+                empty = factory(p, {w, h}, TextureKind::Pending, path);
+                SDL_FreeSurface(p);
+            }
+            pending[key] = empty;
+            {
+                std::lock_guard lock(queueMutex);
+                jobs.push_back({key, path, TextureSize::Height(h)});
+                if (!worker.joinable()) worker = std::thread([this] { Work(); });
+            }
+            queueChanged.notify_one();
+        }
+        if (pending.count(key)) {
+            if (ready) *ready = false;
+            return StandIn(key, path, TextureSize::Height(h));
+        }
+    }
     Vec2 drawn;
     std::string error;
     SDL_Surface* s = LoadSurface(path, size, maxTextureSize, drawn, error);
+    return Made(key, path, size, s, drawn, std::move(error));
+}
+
+TexturePtr TextureCache::Made(const std::string& key, const std::string& path, TextureSize size, SDL_Surface* s,
+                              Vec2 drawn, std::string error) {
     TexturePtr tex;
     if (s) {
         tex = factory(s, drawn, TextureKind::Image, path);
@@ -191,7 +345,7 @@ TexturePtr TextureCache::Load(const std::string& path, TextureSize size) {
 
 TexturePtr TextureCache::Silhouette(const TexturePtr& texture) {
     if (!texture || texture->Source().empty() || texture->Kind() == TextureKind::Target ||
-        texture->Kind() == TextureKind::Text)
+        texture->Kind() == TextureKind::Text || texture->IsPending())
         return nullptr;
     std::string key = texture->Source() + "|" + std::to_string(texture->PixelWidth()) + "x" +
                       std::to_string(texture->PixelHeight());
@@ -256,6 +410,7 @@ void TextureCache::Evict(size_t keepBytes, uint64_t minAge) {
 }
 
 void TextureCache::NextFrame() {
+    TakeFinished();
     ++frame;
     // A sweep every half second is plenty; a frame between sweeps costs nothing.
     if (frame % 30 == 0) Evict(0, kIdleFrames);

@@ -7,12 +7,23 @@
 // was not asked for in the last kIdleFrames frames goes (so a level's sprites go soon after the
 // level is unloaded), and past the byte budget the least recently used of those go first. A
 // texture still held by a sprite stays alive with its holder whatever the cache drops.
+//
+// In the window, large SVGs are rasterised on a worker thread so a frame never waits for one:
+// until the picture is ready, Load gives the same picture at another size when the cache has one,
+// or an empty stand-in of the right size, and says it is not ready; the frame after the worker
+// is done draws the picture itself. Headless runs rasterise every picture when it is first asked
+// for, so they repeat exactly and captures never miss a picture.
 #include "engine/render/Texture.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -32,11 +43,30 @@ public:
     using Factory = std::function<TexturePtr(SDL_Surface*, Vec2 size, TextureKind kind, const std::string& source)>;
 
     TextureCache(Factory factory, int maxTextureSize);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
 
     static constexpr int kIdleFrames = 120;
     static constexpr size_t kDefaultBudget = size_t(64) << 20;
+    // SVG rasters of at least this many pixels go to the worker when background rasterising is on.
+    static constexpr int kBackgroundPixels = 512 * 512;
 
-    TexturePtr Load(const std::string& path, TextureSize size);
+    // `ready` (when given) says whether the texture is the picture asked for, or a stand-in while
+    // the worker rasterises it; ask again in a later frame.
+    TexturePtr Load(const std::string& path, TextureSize size, bool* ready = nullptr);
+    // Large SVGs on a worker thread (the window); off, every picture is made when asked for.
+    void SetBackgroundRaster(bool on) { background = on; }
+    bool BackgroundRaster() const { return background; }
+    // Called on the worker thread each time a picture is ready, so a waiting loop can wake up.
+    void SetOnReady(std::function<void()> onReady);
+    // Pictures asked for and not yet ready.
+    size_t Pending() const { return pending.size(); }
+    // Waits until the worker has made every picture asked for, then takes them in (shutdown, tests).
+    void FinishPending();
+    // Takes in the pictures the worker has finished; true when there were any. Load and NextFrame
+    // call it too.
+    bool TakeFinished();
     // The picture's shape in white with its alpha, for tinted outlines; null for textures that
     // did not come from a file.
     TexturePtr Silhouette(const TexturePtr& texture);
@@ -60,6 +90,15 @@ public:
     // rasteriser rounds), read from the file's header without rasterising it; false when the
     // header does not say it in pixels.
     static bool SvgNaturalSize(const std::string& path, Vec2& size);
+    // A picture file's own size in pixels (an SVG's from its header, a PNG's from the file),
+    // remembered per file; false when it cannot be read.
+    static bool NaturalSize(const std::string& path, Vec2& size);
+    // The height an SVG of its own size `natural` is rasterised at when it is drawn drawnHeight
+    // pixels tall on a screen of screenPixels: the first quarter-octave step of its own size at or
+    // above the drawn height (so a zooming camera makes a few rasters, each at most 19 % larger
+    // than drawn), and never more pixels than the screen has (a close-up that fills the screen
+    // with a quarter of a background rasterises it at screen size, not at four screens).
+    static float SvgRasterHeight(Vec2 natural, float drawnHeight, Vec2 screenPixels);
 
 private:
     struct Entry {
@@ -74,6 +113,34 @@ private:
     uint64_t frame = 0;
     size_t bytes = 0;
     size_t budget = kDefaultBudget;
+
+    // Background rasterising: jobs go to one worker; what it made waits in `finished` until the
+    // main thread turns it into textures (the renderer is the main thread's).
+    struct Job {
+        std::string key, path;
+        TextureSize size;
+    };
+    struct Done {
+        std::string key, path;
+        TextureSize size;
+        SDL_Surface* surface = nullptr;
+        Vec2 drawn;
+        std::string error;
+    };
+    bool background = false;
+    std::unordered_map<std::string, TexturePtr> pending; // key -> its empty stand-in
+    std::mutex queueMutex;
+    std::condition_variable queueChanged, allDone;
+    std::deque<Job> jobs;
+    std::vector<Done> finished;
+    int inFlight = 0;
+    bool stopping = false;
+    std::function<void()> onReady;
+    std::thread worker;
+    void Work();
+    TexturePtr Made(const std::string& key, const std::string& path, TextureSize size, SDL_Surface* s, Vec2 drawn,
+                    std::string error);
+    TexturePtr StandIn(const std::string& key, const std::string& path, TextureSize size);
 
     TexturePtr Keep(std::unordered_map<std::string, Entry>& map, const std::string& key, TexturePtr t);
     // Drops unheld entries older than minAge frames while the cache holds more than keepBytes.

@@ -98,18 +98,45 @@ AnalyticsQueue::~AnalyticsQueue() {
 }
 
 bool AnalyticsQueue::Append(const std::string& name, const std::string& localTime) {
+    return AppendAll({{name, localTime}});
+}
+
+bool AnalyticsQueue::AppendAll(const std::vector<NewRow>& rows) {
+    if (rows.empty()) return true;
+    auto names = [&] {
+        std::string all;
+        for (const NewRow& r : rows) all += (all.empty() ? "" : ", ") + r.name;
+        return all;
+    };
     SqliteStatement insert;
     std::string error;
     if (!insert.Prepare(db_, "INSERT INTO events(name, time) VALUES(?1, ?2)", &error)) {
-        Log::Error("analytics: cannot queue " + name + ": " + error);
+        Log::Error("analytics: cannot queue " + names() + ": " + error);
         return false;
     }
-    insert.BindText(1, name);
-    insert.BindText(2, localTime);
-    if (insert.Run() != SQLITE_DONE) {
-        Log::Error("analytics: cannot queue " + name + ": " + Message(db_));
+    // One row alone is its own transaction, as before; several share one commit (and one sync).
+    bool together = rows.size() > 1;
+    if (together && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("analytics: cannot queue " + names() + ": " + Message(db_));
         return false;
     }
+    for (const NewRow& r : rows) {
+        insert.BindText(1, r.name);
+        insert.BindText(2, r.localTime);
+        int rc = insert.Run();
+        insert.Reset();
+        if (rc != SQLITE_DONE) {
+            Log::Error("analytics: cannot queue " + names() + ": " + Message(db_));
+            if (together) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (together && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("analytics: cannot queue " + names() + ": " + Message(db_));
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    ++commits_;
     Trim();
     return true;
 }

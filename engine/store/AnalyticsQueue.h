@@ -31,6 +31,15 @@ public:
 
     // One committed row; false (logged) when the write failed.
     bool Append(const std::string& name, const std::string& localTime);
+    // Several rows in one transaction, committed and synced before it returns: all of them or,
+    // when the write failed (logged), none.
+    struct NewRow {
+        std::string name;
+        std::string localTime;
+    };
+    bool AppendAll(const std::vector<NewRow>& rows);
+    // Transactions that added rows since the queue opened.
+    int Commits() const { return commits_; }
 
     // Rows not exported yet, oldest first, at most `limit`.
     std::vector<Row> Pending(int limit) const;
@@ -56,6 +65,7 @@ private:
     std::string path_;
     sqlite3* db_ = nullptr;
     int64_t rowLimit_ = 10000;
+    int commits_ = 0;
 };
 
 } // namespace zv

@@ -174,12 +174,13 @@ bool PrefsStore::BindRow(std::string_view key, const Value& value) {
 }
 
 std::string PrefsStore::FlushLocked() {
+    if (pending.empty() && !pendingClear) return {};
     if (!db) {
         pending.clear();
         pendingClear = false;
+        ++commits;
         return {};
     }
-    if (pending.empty() && !pendingClear) return {};
     auto reason = [this] { return std::string(sqlite3_errmsg(db)); };
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return "cannot begin: " + reason();
     std::string failure;
@@ -205,6 +206,7 @@ std::string PrefsStore::FlushLocked() {
     }
     pending.clear();
     pendingClear = false;
+    ++commits;
     return {};
 }
 
@@ -275,6 +277,11 @@ bool PrefsStore::InBatch() const {
 int PrefsStore::FailedCommits() const {
     std::lock_guard lock(mutex);
     return failedCommits;
+}
+
+int PrefsStore::Commits() const {
+    std::lock_guard lock(mutex);
+    return commits;
 }
 
 bool PrefsStore::HasUnsavedChanges() const {

@@ -80,6 +80,9 @@ public:
     // Commits that did not reach the disk since the store opened (each failed commit counts once,
     // however many keys it held), and whether any value is still only in memory.
     int FailedCommits() const;
+    // Transactions that reached the store since it opened (on a file: committed and synced), one
+    // per write outside a batch and one per outermost batch that changed anything.
+    int Commits() const;
     bool HasUnsavedChanges() const;
     // Called (outside the store's lock) after each failed commit, with its reason.
     void SetWriteFailedHook(std::function<void(const std::string& reason)> hook);
@@ -123,6 +126,7 @@ private:
     bool pendingClear = false;
     int batchDepth = 0;
     int failedCommits = 0;
+    int commits = 0;
     bool failing = false;
     std::function<void(const std::string&)> writeFailedHook;
     mutable std::unordered_set<std::string> warned;

@@ -4,6 +4,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 
+#include "engine/core/FileReader.h"
+
 #include <algorithm>
 #include <map>
 
@@ -47,13 +49,12 @@ constexpr PropertyInfo kProperties[] = {
     {"active", AnimProperty::Active},     {"sprite", AnimProperty::Sprite},
 };
 
-struct ClipReader {
-    std::string source;
-    std::string error;
-
-    bool Fail(const std::string& place, const std::string& what) {
-        if (error.empty()) error = source + ": " + place + ": " + what;
-        return false;
+// Every number of a clip is finite; positions and scales stay inside the world.
+struct ClipReader : FileReader {
+    bool Numbers(const Json& v, float* out, const std::string& place, float bound = kWorldBound) {
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!Number(v[i], out[i], place + "[" + std::to_string(i) + "]", bound)) return false;
+        return true;
     }
 
     bool ReadValue(const Json& v, AnimCurve& c, AnimKey& k, const std::string& place) {
@@ -66,18 +67,16 @@ struct ClipReader {
             if (!v.is_string()) return Fail(place, "expected a sprite path");
             k.text = v.get<std::string>();
             return true;
-        case AnimProperty::Rotation:
-        case AnimProperty::Alpha:
-            if (!v.is_number()) return Fail(place, "expected a number");
-            k.value[0] = v.get<float>();
-            return true;
+        case AnimProperty::Rotation: return Number(v, k.value[0], place);
+        case AnimProperty::Alpha: return Number(v, k.value[0], place, 1.0f) && (k.value[0] >= 0 || Fail(place, "alpha goes from 0 to 1"));
         case AnimProperty::Color: {
             Color col;
             if (v.is_string()) {
                 if (!ParseHexColor(v.get<std::string>(), col)) return Fail(place, "bad colour text");
-            } else if (v.is_array() && (v.size() == 3 || v.size() == 4) &&
-                       std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); })) {
-                col = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+            } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+                float c[4] = {0, 0, 0, 1};
+                if (!Numbers(v, c, place, 1.0f)) return false;
+                col = {c[0], c[1], c[2], c[3]};
             } else {
                 return Fail(place, "expected a colour");
             }
@@ -85,13 +84,13 @@ struct ClipReader {
             return true;
         }
         default: {
-            if (!v.is_array() || v.size() < 2 || v.size() > 3 ||
-                !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); }))
-                return Fail(place, "expected [x, y] or [x, y, z]");
+            if (!v.is_array() || v.size() < 2 || v.size() > 3) return Fail(place, "expected [x, y] or [x, y, z]");
             int dims = c.property == AnimProperty::AnchoredPosition ? 2 : int(v.size());
             if (c.keys.empty()) c.dims = dims;
             else if (dims != c.dims) return Fail(place, "every key of a curve needs the same number of values");
-            for (int i = 0; i < dims; ++i) k.value[i] = v[size_t(i)].get<float>();
+            float x[3] = {0, 0, 0};
+            if (!Numbers(v, x, place)) return false;
+            for (int i = 0; i < dims; ++i) k.value[i] = x[i];
             return true;
         }
         }
@@ -122,30 +121,35 @@ struct ClipReader {
         for (size_t i = 0; i < j["keys"].size(); ++i) {
             const Json& kj = j["keys"][i];
             std::string kp = place + ".keys[" + std::to_string(i) + "]";
-            if (!kj.is_array() || kj.size() != 2 || !kj[0].is_number()) return Fail(kp, "expected [time, value]");
+            if (!kj.is_array() || kj.size() != 2) return Fail(kp, "expected [time, value]");
             AnimKey k;
-            k.time = kj[0].get<float>();
+            if (!Number(kj[0], k.time, kp + "[0]")) return false;
             if (k.time < 0) return Fail(kp, "a key time cannot be negative");
             if (!c.keys.empty() && k.time < c.keys.back().time) return Fail(kp, "key times must not go backwards");
-            if (!ReadValue(kj[1], c, k, kp)) return false;
+            if (!ReadValue(kj[1], c, k, kp + "[1]")) return false;
             c.keys.push_back(std::move(k));
         }
         return true;
     }
 
     bool ReadEvent(const Json& j, AnimEvent& e, const std::string& place) {
-        if (!j.is_object() || !j.contains("time") || !j["time"].is_number() || !j.contains("method") ||
-            !j["method"].is_string())
+        if (!j.is_object() || !j.contains("time") || !j.contains("method") || !j["method"].is_string())
             return Fail(place, "an event needs a \"time\" and a \"method\"");
-        e.time = j["time"].get<float>();
+        if (!Number(j["time"], e.time, place + ".time")) return false;
         e.method = j["method"].get<std::string>();
         if (e.time < 0) return Fail(place, "an event time cannot be negative");
         if (j.contains("arg")) {
             const Json& a = j["arg"];
+            int i = 0;
+            float f = 0;
             if (a.is_boolean()) e.arg = a.get<bool>();
-            else if (a.is_number_integer()) e.arg = a.get<int>();
-            else if (a.is_number()) e.arg = a.get<float>();
-            else if (a.is_string()) e.arg = a.get<std::string>();
+            else if (a.is_number_integer()) {
+                if (const char* why = NumberProblem(a, i)) return Fail(place + ".arg", why);
+                e.arg = i;
+            } else if (a.is_number()) {
+                if (const char* why = NumberProblem(a, f)) return Fail(place + ".arg", why);
+                e.arg = f;
+            } else if (a.is_string()) e.arg = a.get<std::string>();
             else if (!a.is_null()) return Fail(place + ".arg", "expected a number, a bool or a string");
         }
         return true;
@@ -181,9 +185,8 @@ struct ClipReader {
         for (auto& c : clip->curves) last = std::max(last, c.keys.back().time);
         if (!clip->events.empty()) last = std::max(last, clip->events.back().time);
         if (j.contains("length")) {
-            if (!j["length"].is_number() || j["length"].get<float>() < 0)
-                return Fail("length", "expected a length in seconds"), nullptr;
-            clip->length = j["length"].get<float>();
+            if (!Number(j["length"], clip->length, "length")) return nullptr;
+            if (clip->length < 0) return Fail("length", "expected a length in seconds"), nullptr;
             if (!clip->events.empty() && clip->events.back().time > clip->length)
                 return Fail("events", "an event lies after the end of the clip"), nullptr;
         } else {
@@ -202,7 +205,8 @@ std::map<std::string, AnimationClipRef>& Cache() {
 
 std::shared_ptr<const AnimationClip> AnimationClip::Parse(const Json& json, const std::string& source,
                                                           std::string* error) {
-    ClipReader r{source, {}};
+    ClipReader r;
+    r.source = source;
     auto clip = r.Read(json);
     if (!clip && error) *error = r.error;
     return clip;

@@ -1,9 +1,11 @@
 #include "engine/ui/AnimatorController.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <map>
 
 namespace zv {
@@ -22,15 +24,7 @@ int AnimatorController::FindParam(const std::string& name) const {
 
 namespace {
 
-struct ControllerReader {
-    std::string source;
-    std::string error;
-
-    bool Fail(const std::string& place, const std::string& what) {
-        if (error.empty()) error = source + ": " + place + ": " + what;
-        return false;
-    }
-
+struct ControllerReader : FileReader {
     bool ReadParam(const Json& j, AnimParam& p, const std::string& place) {
         if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || !j.contains("type") || !j["type"].is_string())
             return Fail(place, "a parameter needs a \"name\" and a \"type\"");
@@ -43,10 +37,15 @@ struct ControllerReader {
         else return Fail(place + ".type", "expected trigger, bool, int or float");
         if (j.contains("default")) {
             const Json& d = j["default"];
+            int i = 0;
             if (p.type == AnimParamType::Bool && d.is_boolean()) p.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
-            else if (p.type == AnimParamType::Int && d.is_number_integer()) p.defaultValue = float(d.get<int>());
-            else if (p.type == AnimParamType::Float && d.is_number()) p.defaultValue = d.get<float>();
-            else return Fail(place + ".default", "does not fit the parameter's type");
+            else if (p.type == AnimParamType::Int && d.is_number_integer()) {
+                // Kept as a float: only ints a float holds exactly.
+                if (!Number(d, i, place + ".default", -(1 << 24), 1 << 24)) return false;
+                p.defaultValue = float(i);
+            } else if (p.type == AnimParamType::Float && d.is_number()) {
+                if (!Number(d, p.defaultValue, place + ".default", FLT_MAX)) return false;
+            } else return Fail(place + ".default", "does not fit the parameter's type");
         }
         return true;
     }
@@ -55,8 +54,7 @@ struct ControllerReader {
         if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) return Fail(place, "a state needs a \"name\"");
         s.name = j["name"].get<std::string>();
         if (j.contains("speed")) {
-            if (!j["speed"].is_number()) return Fail(place + ".speed", "expected a number");
-            s.speed = j["speed"].get<float>();
+            if (!Number(j["speed"], s.speed, place + ".speed", 1000.0f)) return false;
         }
         if (j.contains("clip") && !j["clip"].is_null()) {
             const Json& c = j["clip"];
@@ -97,8 +95,8 @@ struct ControllerReader {
         if (type == AnimParamType::Trigger && c.mode != AnimConditionMode::If)
             return Fail(place + ".mode", "a trigger can only be tested with \"if\"");
         if (numeric) {
-            if (!j.contains("value") || !j["value"].is_number()) return Fail(place, "a numeric condition needs a \"value\"");
-            c.threshold = j["value"].get<float>();
+            if (!j.contains("value")) return Fail(place, "a numeric condition needs a \"value\"");
+            if (!Number(j["value"], c.threshold, place + ".value", FLT_MAX)) return false;
         }
         return true;
     }
@@ -112,10 +110,8 @@ struct ControllerReader {
         t.to = ctl.FindState(to);
         if (t.to < 0) return Fail(place + ".to", "no state \"" + to + "\"");
         if (j.contains("exitTime")) {
-            if (!j["exitTime"].is_number() || j["exitTime"].get<float>() < 0)
-                return Fail(place + ".exitTime", "expected a normalised time");
+            if (!Number(j["exitTime"], t.exitTime, place + ".exitTime", 0.0f, 1000.0f)) return false;
             t.hasExitTime = true;
-            t.exitTime = j["exitTime"].get<float>();
         }
         if (j.contains("conditions")) {
             if (!j["conditions"].is_array()) return Fail(place + ".conditions", "expected a list");
@@ -182,7 +178,8 @@ std::map<std::string, AnimatorControllerRef>& Cache() {
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& json, const std::string& source,
                                                                     std::string* error) {
-    ControllerReader r{source, {}};
+    ControllerReader r;
+    r.source = source;
     auto ctl = r.Read(json);
     if (!ctl && error) *error = r.error;
     return ctl;

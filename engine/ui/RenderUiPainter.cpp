@@ -32,19 +32,28 @@ FillMethod ToDevice(UiFillMethod m) {
 RenderUiPainter::RenderUiPainter(RenderDevice& device, std::string assetRoot)
     : device_(device), root_(std::move(assetRoot)) {}
 
+std::string RenderUiPainter::File(std::string_view path) const {
+    return root_.empty() ? std::string(path) : root_ + "/" + std::string(path);
+}
+
 TexturePtr RenderUiPainter::Sprite(std::string_view path) {
     if (path.empty()) return nullptr;
-    return device_.LoadTexture(root_.empty() ? std::string(path) : root_ + "/" + std::string(path));
+    return device_.LoadTexture(File(path));
 }
 
 Vec2 RenderUiPainter::SpriteSize(std::string_view sprite) {
-    TexturePtr t = Sprite(sprite);
-    return t && !t->IsPlaceholder() ? t->Size() : Vec2{};
+    Vec2 size;
+    return !sprite.empty() && TextureCache::NaturalSize(File(sprite), size) ? size : Vec2{};
 }
 
 void RenderUiPainter::DrawImage(const UiImageDraw& d) {
     if (d.quad.IsDegenerate()) return;
-    TexturePtr tex = Sprite(d.sprite);
+    // Slices keep the picture's own pixels (their borders are counted in them); a whole or
+    // filled picture is rasterised at about the height it covers on screen.
+    TexturePtr tex;
+    if (!d.sprite.empty())
+        tex = d.type == ImageType::Sliced ? Sprite(d.sprite)
+                                          : device_.LoadPicture(File(d.sprite), (d.quad.bottomLeft - d.quad.topLeft).Length());
     if (d.type == ImageType::Filled) {
         device_.DrawImageFilled(tex, d.quad.Bounds(), d.color, ToDevice(d.fillMethod), d.fillAmount);
         return;
@@ -67,13 +76,26 @@ void RenderUiPainter::DrawRawImage(const UiRawImageDraw& d) {
     device_.DrawTexture(d.texture, Stretched(d.quad, *d.texture), d.color);
 }
 
-void RenderUiPainter::DrawText(const UiTextDraw& d) {
-    if (d.quad.IsDegenerate() || d.text.empty()) return;
+// The style and pictures a label is laid out with, exactly as drawn, so a measure and the draw
+// that follows it share one layout in the device's text cache.
+TextStyle RenderUiPainter::Prepare(const UiTextDraw& d) {
     TextStyle style = d.style;
     if (style.font.empty()) style.font = device_.Fonts().DefaultName();
     scratch_.clear();
     for (const std::string& s : d.sprites) scratch_.push_back(Sprite(s));
+    return style;
+}
+
+void RenderUiPainter::DrawText(const UiTextDraw& d) {
+    if (d.quad.IsDegenerate() || d.text.empty()) return;
+    TextStyle style = Prepare(d);
     device_.DrawText(d.text, style, CornerXf(d.quad), Rect{0, 0, d.quad.size.x, d.quad.size.y}, scratch_);
+}
+
+Vec2 RenderUiPainter::MeasureText(const UiTextDraw& d, float wrapWidth) {
+    if (d.text.empty()) return {};
+    TextStyle style = Prepare(d);
+    return device_.MeasureText(d.text, style, wrapWidth, scratch_);
 }
 
 } // namespace zv

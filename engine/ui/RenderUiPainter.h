@@ -18,12 +18,15 @@ public:
     void DrawRawImage(const UiRawImageDraw& draw) override;
     void DrawText(const UiTextDraw& draw) override;
     Vec2 SpriteSize(std::string_view sprite) override;
+    Vec2 MeasureText(const UiTextDraw& draw, float wrapWidth) override;
 
 private:
     RenderDevice& device_;
     std::string root_;
     std::vector<TexturePtr> scratch_;
     TexturePtr Sprite(std::string_view path);
+    std::string File(std::string_view path) const;
+    TextStyle Prepare(const UiTextDraw& draw);
 };
 
 } // namespace zv

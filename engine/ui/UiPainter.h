@@ -71,6 +71,14 @@ public:
     virtual void DrawText(const UiTextDraw& draw) = 0;
     // The size a sprite is drawn at by default (its native size); zero when it is unknown.
     virtual Vec2 SpriteSize(std::string_view sprite) = 0;
+    // The size draw.text takes laid out in draw.style, wrapped at wrapWidth when the style wraps
+    // (draw.quad is not used). Zero when the painter cannot tell; best-fit labels then keep their
+    // size.
+    virtual Vec2 MeasureText(const UiTextDraw& draw, float wrapWidth) {
+        (void)draw;
+        (void)wrapWidth;
+        return {};
+    }
 
     // The painter the UI draws through and asks sprite sizes from; none by default (the UI still
     // lays out, ray casts and animates without one).

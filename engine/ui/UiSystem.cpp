@@ -37,13 +37,68 @@ void UiSystem::Render() {
 
 namespace {
 
-void LayoutBelow(Object* o, const CanvasRect& rect) {
-    for (int i = 0; i < o->ChildCount(); ++i) {
-        Object* c = o->Child(i);
-        if (!c->ActiveInHierarchy()) continue;
-        UiRect* r = c->GetComponent<UiRect>();
-        LayoutBelow(c, r && r->Enabled() ? r->Layout(rect) : UiRect::RectOf(c, rect));
+// What a layout pass meets below the canvases, in the order it meets it: the active objects
+// depth first, each with its rect and canvas components. Found by a walk only when the hierarchy
+// changed (objects or components added, removed, moved, activated or deactivated, or another set
+// of canvases); each pass then runs down this list, reading what may change between passes (rect
+// and canvas fields, enabled flags) as a walk would.
+struct LayoutEntry {
+    UiRect* rect;     // its first rect, enabled or not
+    Canvas* canvas;   // its first canvas
+    int parent;       // the entry above it, -1 for the canvas object
+};
+struct LayoutPlan {
+    Canvas* canvas;
+    std::vector<LayoutEntry> entries;
+};
+
+struct LayoutCache {
+    uint64_t version = 0;
+    std::vector<Canvas*> order;
+    std::vector<LayoutPlan> plans;
+    std::vector<CanvasRect> rects; // scratch, one per entry
+
+    static void Collect(Object* o, int parent, std::vector<LayoutEntry>& out) {
+        for (int i = 0; i < o->ChildCount(); ++i) {
+            Object* c = o->Child(i);
+            if (!c->ActiveInHierarchy()) continue;
+            out.push_back({c->GetComponent<UiRect>(), c->GetComponent<Canvas>(), parent});
+            Collect(c, int(out.size()) - 1, out);
+        }
     }
+
+    void Refresh(const std::vector<Canvas*>& drawOrder) {
+        if (version == Object::HierarchyVersion() && order == drawOrder) return;
+        version = Object::HierarchyVersion();
+        order = drawOrder;
+        plans.clear();
+        for (Canvas* c : order) {
+            plans.push_back({c, {}});
+            Collect(c->GetObject(), -1, plans.back().entries);
+        }
+    }
+
+    // The rect a child is laid out in when it has no enabled rect of its own (UiRect::RectOf).
+    static CanvasRect PassThrough(const LayoutEntry& e, const CanvasRect& parentRect) {
+        if (e.canvas && e.canvas->IsRoot()) return e.canvas->Rect();
+        if (e.rect) return e.rect->RectIn(parentRect);
+        if (e.canvas) return e.canvas->Rect();
+        return {};
+    }
+
+    void Run(const LayoutPlan& plan, const CanvasRect& canvasRect) {
+        rects.resize(plan.entries.size());
+        for (size_t i = 0; i < plan.entries.size(); ++i) {
+            const LayoutEntry& e = plan.entries[i];
+            const CanvasRect& parentRect = e.parent < 0 ? canvasRect : rects[size_t(e.parent)];
+            rects[i] = e.rect && e.rect->Enabled() ? e.rect->Layout(parentRect) : PassThrough(e, parentRect);
+        }
+    }
+};
+
+LayoutCache& Layouts() {
+    static LayoutCache cache;
+    return cache;
 }
 
 struct PaintWalk {
@@ -82,9 +137,11 @@ struct PaintWalk {
 } // namespace
 
 void UiSystem::LayoutAll() {
-    for (Canvas* c : Canvas::DrawOrder()) {
-        c->UpdatePlacement();
-        LayoutBelow(c->GetObject(), c->Rect());
+    LayoutCache& cache = Layouts();
+    cache.Refresh(Canvas::DrawOrder());
+    for (const LayoutPlan& plan : cache.plans) {
+        plan.canvas->UpdatePlacement();
+        cache.Run(plan, plan.canvas->Rect());
     }
 }
 

@@ -9,6 +9,6 @@ struct Sound {
 
     template <class B>
     static void Reflect(B& t) {
-        t.Field("clip", &Sound::clip).Field("name", &Sound::name);
+        t.Field("clip", &Sound::clip).Required().Field("name", &Sound::name).Required();
     }
 };

@@ -1,6 +1,7 @@
 #include "game/audio/SoundPrefab.h"
 
 #include "engine/core/DataAsset.h"
+#include "engine/core/StartTrace.h"
 
 #include <map>
 #include <random>
@@ -40,6 +41,7 @@ SoundPrefabRef SoundPrefab::Load(const std::string& assetPath) {
     if (auto it = cache.find(assetPath); it != cache.end()) return it->second;
     auto bank = std::make_shared<SoundPrefab>();
     zv::LoadDataAsset(assetPath, *bank); // logs the file and the place on failure
+    zv::StartTrace::Mark("sound bank read");
     cache[assetPath] = bank;
     return bank;
 }

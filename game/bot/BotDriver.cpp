@@ -129,7 +129,13 @@ zv::Seq BotDriver::Run() {
     // The boot brings the home screen up first; start from there, as a player would.
     while (!GameController::Instance() || !Controller::Instance()) co_await zv::NextFrame();
     co_await zv::Wait(2.0f);
-    for (int level = options.from; level <= options.to; ++level) co_await PlayLevel(level);
+    const int firstMode = options.allModes ? 0 : int(options.mode), lastMode = options.allModes ? 3 : firstMode;
+    for (int m = firstMode; m <= lastMode; ++m) {
+        options.mode = static_cast<GameMode>(m);
+        Controller* c = Controller::Instance();
+        const int to = options.to > 0 ? options.to : c ? c->GetTotalLevel(options.mode) : 0;
+        for (int level = options.from; level <= to; ++level) co_await PlayLevel(level);
+    }
     if (!options.straightOnly) Report(std::to_string(passed) + " passed, " + std::to_string(failed) + " failed");
     else Report("straight drag: " + std::to_string(passed) + " won, " + std::to_string(failed) + " lost or stuck");
     auto& launch = LaunchOptions::Current();

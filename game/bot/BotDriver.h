@@ -12,7 +12,8 @@
 
 struct BotRunOptions {
     GameMode mode = GameMode::Mode0;
-    int from = 1, to = 1;
+    int from = 1, to = 1;       // to 0: the mode's last level
+    bool allModes = false;      // Mode0 to Mode3 in turn, each from `from` to `to`
     bool straightOnly = false;  // play only the straight drag, once, and say how it ended
     std::string solutionsDir;   // where winning drags are written, when set
 };

@@ -67,6 +67,7 @@ bool BotLevelReader::Read(std::string& problem) {
     if (zv::PhysicsWorld* physics = zv::PhysicsWorld::Get()) physics->OverlapPoint({0, 0}); // brings shapes up to date
 
     scene_.hand = HandPosition();
+    scene_.armRoot = hc.ArmRoot().xy();
     scene_.handSpeed = hc.speed;
     scene_.drawSpeed = hc.DrawSpeed;
     if (zv::Camera* cam = zv::Camera::Main())

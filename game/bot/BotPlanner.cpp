@@ -334,7 +334,10 @@ std::vector<Vec2> BotPlanner::ArmFor(const BotScene& scene, const std::vector<Ve
 
 // ---- the arm ----
 
-BotArm::BotArm(const BotScene& scene, Vec2 root) : scene_(scene), hand_(root) { bends_.push_back({root, root}); }
+BotArm::BotArm(const BotScene& scene, Vec2 hand) : scene_(scene), hand_(hand) {
+    Vec2 root = scene.armRoot.value_or(hand);
+    bends_.push_back({root, root});
+}
 
 bool BotArm::Blocked(Vec2 a, Vec2 b, const BotPoly** by) const {
     for (const BotPoly& p : scene_.solids)

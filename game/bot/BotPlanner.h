@@ -5,6 +5,7 @@
 // driver reads the level into a BotScene and plays the plan with touches.
 #include "game/bot/BotGeometry.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct BotHazard {
 
 struct BotScene {
     zv::Vec2 hand;            // the hand's body, the line's end
+    // Where the arm leaves the body (the line's first point, at the character's shoulder); none: at
+    // the hand's start.
+    std::optional<zv::Vec2> armRoot;
     zv::Vec2 target;          // the middle of what to grab
     int targetMover = -1;
     std::vector<BotPoly> solids; // still things the arm wraps round
@@ -88,7 +92,8 @@ struct BotFollower {
 // of the solids it is swept against and lets a bend go when the hand comes back past it.
 class BotArm {
 public:
-    BotArm(const BotScene& scene, zv::Vec2 root);
+    // The arm from the scene's root (the shoulder) to the hand at `hand`.
+    BotArm(const BotScene& scene, zv::Vec2 hand);
     void MoveHand(zv::Vec2 hand); // in small steps: a bend is found per step
     std::vector<zv::Vec2> Points() const;
 

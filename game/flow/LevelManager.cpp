@@ -31,6 +31,10 @@ bool LevelManager::SetUp(int level, GameMode mode) {
             // Gone at the end of the frame; out of play from now.
             selectedLevelMap->GetObject()->SetActive(false);
             GetWorld().Destroy(selectedLevelMap->GetObject());
+            // Its template too: the map played from its own copy, and a run through the whole
+            // catalogue must not keep all 475 in memory.
+            if (currentMode >= 0 && (int(mode) != currentMode || level != currentLevel))
+                zv::Assets::Unload(TemplatePath(currentLevel, static_cast<GameMode>(currentMode)));
         }
         selectedLevelMap = zv::Ref<LevelMap>(map);
         map->Init();

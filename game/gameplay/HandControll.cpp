@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/scene/Renderer.h"
 #include "engine/render/scene/Camera.h"
 #include "game/flow/Controller.h"
 #include "game/flow/MyDebug.h"
@@ -88,17 +89,54 @@ void HandControll::OnFirstFrame() {
     SetArmLook(false);
     restRotation_ = HandObject()->Rotation();
     setPointEdge();
-    zv::Vec3 root = OriginalHandPos ? OriginalHandPos->Position() : GetObject()->Position();
+    // The hand starts at OriginalHandPos, at the end of the character's hanging arm; the line runs
+    // to it from the shoulder.
+    zv::Vec3 rest = OriginalHandPos ? OriginalHandPos->Position() : GetObject()->Position();
     if (Count() < 2) line->SetPositionCount(2);
-    SetAt(0, root);
-    SetAt(1, root);
-    HandObject()->SetPosition(root);
+    SetAt(0, ArmRoot());
+    SetAt(1, rest);
+    HandObject()->SetPosition(rest);
+    PutArmUnderTheHead();
     // As they are, not relative: two equal points make no shape until the first stretch.
-    if (lineCol) lineCol->SetPoints({root.xy(), root.xy()});
+    if (lineCol) lineCol->SetPoints({rest.xy(), rest.xy()});
     dir = At(1) - At(0);
 }
 
+zv::Vec3 HandControll::ArmRoot() const {
+    if (ani && ani->ani && ani->ani->IsLoaded()) {
+        zv::Vec3 p = ani->GetBonePos(kShoulderBone);
+        return {p.x, p.y, 0};
+    }
+    return OriginalHandPos ? OriginalHandPos->Position() : GetObject()->Position();
+}
+
+void HandControll::PutArmUnderTheHead() {
+    zv::SkeletonAnimation* body = ani && ani->ani ? ani->ani.Get() : nullptr;
+    if (!body || !line) return;
+    body->frontSlot = kOverArmSlot;
+    body->frontLayer = line->sortingLayer;
+    body->frontOrder = line->sortingOrder + 1;
+    body->SetStandIn({kDrawnArmSlots.begin(), kDrawnArmSlots.end()}, line.Get());
+    // The hand stays on top of the head it may reach past.
+    if (zv::Object* h = HandObject())
+        for (auto& c : h->Components())
+            if (auto* r = dynamic_cast<zv::Renderer*>(c.get()))
+                if (r->sortingLayer == body->frontLayer && r->sortingOrder <= body->frontOrder)
+                    r->sortingOrder = body->frontOrder + 1;
+}
+
+void HandControll::FollowShoulder() {
+    if (!Ready() || Count() < 2) return;
+    zv::Vec3 root = ArmRoot();
+    if (zv::Vec3::Approx(At(0), root)) return;
+    SetAt(0, root);
+    if (reached_) setPointEdge();
+}
+
+void HandControll::OnAfterFrame() { FollowShoulder(); }
+
 void HandControll::OnPhysicsStep() {
+    FollowShoulder();
     if (isBack || !Ready()) return;
     zv::Vec3 P{};
     if (zv::Input::TouchCount() > 0) {
@@ -132,6 +170,7 @@ void HandControll::OnPhysicsStep() {
             P = at + zv::Vec3{flat, 0} * (speed * zv::Time::DeltaTime());
             handPos->MovePosition(P.xy());
             if (flat.Length() > 0.01f) handPos->MoveRotation(FacingAngle(flat));
+            reached_ = true;
             setPointEdge();
             GoRoi();
             VaCham();
@@ -350,13 +389,17 @@ void HandControll::CarryTarget(float lift) {
 
 zv::Seq HandControll::HoldPrize() {
     if (!ani || !HandObject()) co_return;
-    // Where the hand came home, measured from the bone, so nothing jumps when the holding starts.
+    // Where the hand came home, measured from the bone, so nothing jumps when the holding starts; the
+    // gap then closes, so the hand ends on the character's own arm once the line is hidden.
     const zv::Vec3 offset = HandObject()->Position() - ani->GetBonePos(kHandBone);
+    float closing = 0;
     for (;;) {
         zv::Object* h = HandObject();
         if (!ani || !h || !h->ActiveInHierarchy()) co_return;
-        zv::Vec3 p = ani->GetBonePos(kHandBone) + offset;
+        closing = std::min(1.0f, closing + zv::Time::DeltaTime() / kPrizeSettle);
+        zv::Vec3 p = ani->GetBonePos(kHandBone) + offset * (1 - closing);
         h->SetPosition(p);
+        if (line && line->Enabled()) SetLast(p); // the arm still shows: it ends in the hand
         h->SetRotation(restRotation_);
         if (handPos) {
             handPos->SetPosition(p.xy());

@@ -18,6 +18,7 @@
 #include "game/gameplay/AnimControll.h"
 #include "game/gameplay/HandScript.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,14 @@ public:
     static constexpr zv::Color kArmInk{26 / 255.0f, 8 / 255.0f, 3 / 255.0f, 1};
     static constexpr zv::Color kArmGlow{1, 1, 1, 1};
     static constexpr const char* kHandBone = "r_arm5"; // the end of the character's right arm
+    // The arm leaves the body at the character's shoulder, whatever the level file puts where: the line
+    // starts at this bone and follows it while the character moves. The line stands in for the
+    // skeleton's own drawn arm while it shows, and everything the skeleton draws from kOverArmSlot on
+    // (the sleeve, the head and face, the other arm) goes over it, so the arm passes behind the head.
+    static constexpr const char* kShoulderBone = "r_arm1";
+    static constexpr const char* kOverArmSlot = "r_sleeve";
+    static constexpr std::array<const char*, 4> kDrawnArmSlots{"r_arm1", "r_arm2", "r_arm3", "r_arm4"};
+    static constexpr float kPrizeSettle = 0.3f; // seconds for the prize hand to settle on the bone
     static constexpr int kRedAt = 100;   // the line warns at this many positions
     static constexpr int kMaxCount = 120; // and collapses past this many
 
@@ -77,6 +86,11 @@ public:
 
     void OnFirstFrame() override;
     void OnPhysicsStep() override;
+    void OnAfterFrame() override;
+
+    // Where the arm leaves the body: the shoulder bone of the character, or OriginalHandPos when the
+    // level has no character to read it from.
+    zv::Vec3 ArmRoot() const;
 
     void VaCham();
     void setStealMode(bool canGrap, HandGrap* obj);
@@ -139,6 +153,11 @@ private:
     void PlusCount();
     void Release();
     void KeepHandOffArm();
+    // The arm's first point follows the shoulder (the edge collider too, once the arm has a shape).
+    void FollowShoulder();
+    // The character draws its head over the arm and leaves its own arm to the line.
+    void PutArmUnderTheHead();
+    bool reached_ = false; // the first stretch has given the edge collider the line's shape
 
     // ---- grab, retract and end ----
     zv::Seq BackToOldPos();

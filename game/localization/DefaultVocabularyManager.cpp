@@ -6,6 +6,8 @@
 #include "game/localization/DeviceLanguage.h"
 #include "game/localization/LocalizationConfig.h"
 
+#include <algorithm>
+
 namespace {
 
 // The two player-record keys this subsystem owns, read straight from the store.
@@ -34,6 +36,14 @@ void DefaultVocabularyManager::ChooseFirstLanguage() {
 }
 
 void DefaultVocabularyManager::LoadLanguage(const std::string& language) {
+    // The code comes from the player record: it names a file, so it must be a plain code ("en",
+    // "ita"), never a path.
+    bool plain = !language.empty() && language.size() <= 8 &&
+                 std::all_of(language.begin(), language.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (!plain) {
+        MyDebug::LogError("Localization: \"" + language.substr(0, 40) + "\" is not a language code; no vocabulary read");
+        return;
+    }
     VocabulariesAsset asset;
     if (!zv::LoadDataAsset(LocalizationConfig::kVocabularyPrefix + language, asset)) return;
     LoadEntries(&asset);

@@ -13,6 +13,7 @@ struct LanguageInfo {
     template <class B>
     static void Reflect(B& t) {
         t.Field("Language", &LanguageInfo::Language)
+            .Required()
             .Field("DisplayName", &LanguageInfo::DisplayName)
             .Field("DefaultFont", &LanguageInfo::DefaultFont)
             .Field("DefaultFontName", &LanguageInfo::DefaultFontName);

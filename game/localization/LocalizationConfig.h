@@ -28,6 +28,7 @@ public:
     template <class B>
     static void Reflect(B& t) {
         t.Field("_languageSettings", &LocalizationConfig::_languageSettings)
+            .Required()
             .Field("_allFonts", &LocalizationConfig::_allFonts)
             .Field("_customSpriteManager", &LocalizationConfig::_customSpriteManager)
             .Field("_customFontManager", &LocalizationConfig::_customFontManager)

@@ -14,6 +14,9 @@ void LocalizationText::UpdateUIComponent(const RuntimeVocabularyEntry& entry) {
         label = GetComponent<zv::Label>();
         if (label) _text = zv::Ref<zv::Component>(label);
     }
-    if (label) return ApplyText(*label, entry, _params);
+    if (label) {
+        if (fitToBox) label->bestFit = true;
+        return ApplyText(*label, entry, _params);
+    }
     if (auto* target = FindTarget<ILocalizedTextTarget>(_text, "label")) ApplyText(*target, entry, _params);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A screen label showing a vocabulary text, with optional placeholder values ("{0}") that stay for
-// later language switches.
+// later language switches. A translation may be longer than the text the box was made for, so the
+// label is drawn in best fit (it shrinks to its box) unless fitToBox is turned off.
 #include "engine/core/Text.h"
 #include "game/localization/BaseLocalizationUI.h"
 #include "game/localization/ILocalizedTextTarget.h"
@@ -20,9 +21,11 @@ public:
     VocabularyEntryType RelatedEntryType() const override { return VocabularyEntryType::Text; }
     const std::vector<zv::FormatArg>& Params() const { return _params; }
 
+    bool fitToBox = true;
+
     template <class B>
     static void Reflect(B& t) {
-        t.template Base<BaseLocalizationUI>();
+        t.template Base<BaseLocalizationUI>().Field("fitToBox", &LocalizationText::fitToBox);
     }
 
 protected:

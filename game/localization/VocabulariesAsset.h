@@ -17,6 +17,8 @@ public:
     template <class B>
     static void Reflect(B& t) {
         t.Field("_language", &VocabulariesAsset::_language)
-            .Field("_vocabularyEntries", &VocabulariesAsset::_vocabularyEntries);
+            .Required()
+            .Field("_vocabularyEntries", &VocabulariesAsset::_vocabularyEntries)
+            .Required();
     }
 };

@@ -15,11 +15,15 @@ struct VocabularyEntry {
 
     template <class B>
     static void Reflect(B& t) {
+        // An entry without its identifier, language or content would be lost without a word.
         t.Field("ID", &VocabularyEntry::ID)
+            .Required()
             .Field("Type", &VocabularyEntry::Type)
             .Field("Remark", &VocabularyEntry::Remark)
             .Field("Language", &VocabularyEntry::Language)
+            .Required()
             .Field("FontName", &VocabularyEntry::FontName)
-            .Field("Content", &VocabularyEntry::Content);
+            .Field("Content", &VocabularyEntry::Content)
+            .Required();
     }
 };

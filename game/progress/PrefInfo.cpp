@@ -1,6 +1,7 @@
 #include "game/progress/PrefInfo.h"
 
 #include "engine/core/Text.h"
+#include "engine/os/DeviceClock.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MyDebug.h"
 #include "game/progress/PrefKeys.h"
@@ -20,6 +21,7 @@ void PrefInfo::SetGem(int c) { K::Gem.Set(c); }
 void PrefInfo::AddGem(int c) { K::Gem.Add(c); }
 int PrefInfo::TotalHint() { return K::Hint.Get(); }
 void PrefInfo::SetHint(int currenHint) { K::Hint.Set(currenHint); }
+void PrefInfo::AddHint(int c) { K::Hint.Add(c); }
 
 // ---- Lives
 
@@ -38,7 +40,17 @@ void PrefInfo::SetLastDieTime(zv::DateTime time) { K::LastDieTime.Set(time); }
 bool PrefInfo::IsUsingAd() { return K::AdEnabled.IsOn(); }
 void PrefInfo::SetAd(bool active) { K::AdEnabled.SetOn(active); }
 
-zv::DateTime PrefInfo::GetLastSpinTime() { return K::LastSpinTime.Get(); }
+zv::DateTime PrefInfo::GetLastSpinTime() {
+    zv::DateTime last = K::LastSpinTime.Get();
+    const zv::DateTime now = zv::DeviceClock::Now();
+    if (last <= now) return last;
+    // A last spin after now (the clock set back, or an edited record) would hold the free spin back
+    // for as long as it lies ahead, years perhaps: the day is counted from now instead.
+    MyDebug::LogWarning("player record: \"" + K::LastSpinTime.key + "\" holds " + last.Format() +
+                        ", after the device clock; the next free spin counts from now");
+    K::LastSpinTime.Set(now);
+    return now;
+}
 void PrefInfo::SetLastSpinTime(zv::DateTime time) { K::LastSpinTime.Set(time); }
 
 // ---- Progress
@@ -121,7 +133,7 @@ void PrefInfo::IncreasePlayTime(int am, int id) { K::PlayTime(id).Add(am); }
 
 // ---- Daily gift
 
-int PrefInfo::CurrentDailyIndex() { return WithinBounds(K::CurrentDailyIndex.key, K::CurrentDailyIndex.Get(), 0, 6); }
+int PrefInfo::CurrentDailyIndex() { return K::CurrentDailyIndex.Get(); }
 
 void PrefInfo::SetCurrentDailyGiftIndex() {
     PrefOutcome claim;

@@ -43,6 +43,8 @@ public:
     static void AddGem(int c);
     static int TotalHint();
     static void SetHint(int currenHint);
+    // Adds to the hint count, saturating (a grant to a huge count cannot wrap it negative).
+    static void AddHint(int c);
 
     // Lives: while unlimited, always TotalExtraLife(); otherwise never below 0.
     static int GetHeart();
@@ -85,6 +87,7 @@ public:
     // Skins: skin 0 of kind 0 is always owned. Unlocking sends "CHARACTER_UNLOCK_" + (id + 1).
     static bool IsUnlocked(int id, int type);
     static void SetUnlocked(int id, int active, int type);
+    // The skin worn: a stored id outside 0 to PrefKeys::kMaxSkinId reads as 0.
     static int GetCurrentSkin(int type);
     static void SetCurrentSkin(int c, int type);
     // Equipment 0 is always owned.
@@ -101,7 +104,7 @@ public:
     static void SetPlayTime(int c, int id);
     static void IncreasePlayTime(int am, int id);
 
-    // Daily gift
+    // Daily gift. A stored index outside 0 to 6 reads as 0: the cycle starts again at day 1.
     static int CurrentDailyIndex();
     // A claim: the next index, wrapping to 0 after the seventh day (which marks the full cycle),
     // and one more claimed day.

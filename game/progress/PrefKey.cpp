@@ -44,14 +44,15 @@ void ReportUnreadablePref(const std::string& key, const std::string& text, const
 }
 
 namespace {
-void ReportOutOfBounds(const std::string& key, const std::string& text, const std::string& range) {
+void ReportOutOfBounds(const std::string& key, const std::string& text, const std::string& range,
+                       const std::string& readAs = "at the nearest bound") {
     auto& r = ReportedPrefs();
     {
         std::lock_guard lock(r.mutex);
         if (!r.seen.emplace(key, "bounds").second) return;
     }
     MyDebug::LogWarning("player record: \"" + key + "\" holds " + text + ", outside " + range +
-                      "; reading it at the nearest bound");
+                        "; reading it " + readAs);
 }
 } // namespace
 
@@ -59,6 +60,13 @@ int WithinBounds(const std::string& key, int value, int lo, int hi) {
     if (value >= lo && value <= hi) return value;
     ReportOutOfBounds(key, std::to_string(value), std::to_string(lo) + " to " + std::to_string(hi));
     return std::clamp(value, lo, hi);
+}
+
+int WithinBoundsOr(const std::string& key, int value, int lo, int hi, int otherwise) {
+    if (value >= lo && value <= hi) return value;
+    ReportOutOfBounds(key, std::to_string(value), std::to_string(lo) + " to " + std::to_string(hi),
+                      "as " + std::to_string(otherwise));
+    return otherwise;
 }
 
 float WithinBounds(const std::string& key, float value, float lo, float hi) {
@@ -69,13 +77,17 @@ float WithinBounds(const std::string& key, float value, float lo, float hi) {
 
 // ---- IntPref
 
-int IntPref::Get() const { return Store().GetInt(key, fallback); }
-int IntPref::GetOr(int otherDefault) const { return Store().GetInt(key, otherDefault); }
+int IntPref::Get() const { return GetOr(fallback); }
+int IntPref::GetOr(int otherDefault) const {
+    int v = Store().GetInt(key, otherDefault);
+    if (lo == INT_MIN && hi == INT_MAX) return v;
+    return outsideReadsAsDefault ? WithinBoundsOr(key, v, lo, hi, fallback) : WithinBounds(key, v, lo, hi);
+}
 void IntPref::Set(int value) const { Store().SetInt(key, value); }
 void IntPref::Add(int delta) const {
     long long sum = (long long)Get() + delta;
-    if (sum < INT_MIN || sum > INT_MAX) MyDebug::LogWarning("player record: \"" + key + "\" would pass the int range; kept at its limit");
-    Set(int(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+    if (sum < lo || sum > hi) MyDebug::LogWarning("player record: \"" + key + "\" would pass " + std::to_string(lo) + " to " + std::to_string(hi) + "; kept at its limit");
+    Set(int(std::clamp<long long>(sum, lo, hi)));
 }
 bool IntPref::Has() const { return Store().HasKey(key); }
 void IntPref::Delete() const { Store().DeleteKey(key); }

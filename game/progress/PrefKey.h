@@ -7,6 +7,7 @@
 // about the latter), and text that does not decode is logged naming the key and read as absent.
 #include "engine/os/DateTime.h"
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ enum class FlagTest { EqualsOne, NonZero };
 struct IntPref {
     std::string key;
     int fallback = 0;
+    // What the value means: a stored number outside [lo, hi] is logged once and read at the
+    // nearest bound, or as the default where a bound means nothing (an index into a cycle).
+    int lo = INT_MIN, hi = INT_MAX;
+    bool outsideReadsAsDefault = false;
 
     int Get() const;
     int GetOr(int otherDefault) const;
@@ -98,6 +103,8 @@ void ReportUnreadablePref(const std::string& key, const std::string& text, const
 // A stored number outside what it means: logged once per key, and read at the nearest bound (a
 // float that is not a number reads as `lo`).
 int WithinBounds(const std::string& key, int value, int lo, int hi);
+// The same test, but a value outside reads as `otherwise` (logged once per key).
+int WithinBoundsOr(const std::string& key, int value, int lo, int hi, int otherwise);
 float WithinBounds(const std::string& key, float value, float lo, float hi);
 // Forgets what was reported, so a fresh record (a test, a reset) hears about its own bad values.
 void ForgetReportedPrefs();

@@ -40,13 +40,13 @@ TextPref PrefKeys::LevelStats(int level, GameMode mode) {
 
 IntPref PrefKeys::Star(int level, GameMode mode) { return {"Star" + to_string(level) + "_" + ModeName(mode), 0}; }
 
-IntPref PrefKeys::Skin(int type) { return {"Skin" + to_string(type), 0}; }
+IntPref PrefKeys::Skin(int type) { return {"Skin" + to_string(type), 0, 0, kMaxSkinId, true}; }
 
 FlagPref PrefKeys::Lock(int type, int id) {
     return {"Lock_" + to_string(type) + "_" + to_string(id), 0, FlagTest::NonZero};
 }
 
-IntPref PrefKeys::SkinAds(int id) { return {"SkinAds" + to_string(id), 0}; }
+IntPref PrefKeys::SkinAds(int id) { return {"SkinAds" + to_string(id), 0, 0, kMaxSkinAds}; }
 
 FlagPref PrefKeys::Equipment(int id) { return {"Equipment_" + to_string(id), 0, FlagTest::NonZero}; }
 

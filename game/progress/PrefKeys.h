@@ -12,6 +12,7 @@
 class PrefKeys {
 public:
     // Wallet
+    // Plain ints (the wallet does not forbid a negative balance); additions saturate at the int range.
     static inline const IntPref Coin{"Coin", 0};
     static inline const IntPref Gem{"Gem", 0};
     static inline const IntPref Hint{"Hint", 1};
@@ -34,7 +35,8 @@ public:
     static inline const ListPref AdSettingLevel{"AdSetting_level", "3,15,35,60,100"};
     static inline const ListPref AdSettingPlay{"AdSetting_play", "3,2,2,2,2"};
     static inline const ListPref AdSettingTimeNormal{"AdSetting_time_normal", "45,45,50,55,55"};
-    static inline const IntPref AdSettingTimeReward{"AdSetting_time_reward", 15};
+    // Within what remote configuration accepts for them.
+    static inline const IntPref AdSettingTimeReward{"AdSetting_time_reward", 15, 0, 3600};
 
     // Progress
     static inline const FloatPref IQ{"IQ", 85.0f};
@@ -45,7 +47,7 @@ public:
     static TextPref LevelStats(int level, GameMode mode);
     static IntPref Star(int level, GameMode mode);
     static inline const FlagPref Rate{"Rate", 0, FlagTest::EqualsOne};
-    static inline const IntPref LevelShowRate{"level_show_rate", 5};
+    static inline const IntPref LevelShowRate{"level_show_rate", 5, 0, 100000};
     static inline const FlagPref RandomLevel{"RandomLevel", 1, FlagTest::EqualsOne};
     static inline const FlagPref LevelUpdateComingSoon{"level_update_coming_soon", 0, FlagTest::NonZero};
 
@@ -54,15 +56,18 @@ public:
     static const DateTimePref LastSpinTime;
     static const DateTimePref LastSpin;
 
-    // Skins and the shop
+    // Skins and the shop: ids are small (the shop's list); a watched-ads count far past any
+    // skin's price means nothing more.
+    static constexpr int kMaxSkinId = 999, kMaxSkinAds = 100000;
     static IntPref Skin(int type);
     static FlagPref Lock(int type, int id);
     static IntPref SkinAds(int id);
 
     // Daily gift. "LastDayLogin" holds either a long date or a date-time text; only its calendar
     // date counts.
-    static inline const IntPref CurrentDailyIndex{"CurrentDailyIndex", 0};
-    static inline const IntPref DayClaimed{"DayClaimed", 0};
+    // A day outside the seven-day cycle starts it again at day 1 (index 0), never at day 7.
+    static inline const IntPref CurrentDailyIndex{"CurrentDailyIndex", 0, 0, 6, true};
+    static inline const IntPref DayClaimed{"DayClaimed", 0, 0, INT_MAX};
     static inline const FlagPref Complete7Day{"Complete7Day", 0, FlagTest::NonZero};
     static inline const TextPref LastDayLogin{"LastDayLogin", ""};
 

@@ -25,12 +25,15 @@ void DailyRewardManager::OnAppPause(bool paused) {
 }
 
 int DailyRewardManager::DayIndex() {
-    // The stored number itself: a day outside the cycle starts it again at day 1, not at day 7.
-    int i = PrefKeys::CurrentDailyIndex.Get();
-    if (i >= 0 && i < kDays) return i;
-    MyDebug::LogError("Daily gift: stored day index " + std::to_string(i) + " is outside 0 to 6; it starts again at 0");
-    PrefKeys::CurrentDailyIndex.Set(0);
-    return 0;
+    // The facade's rule: a day outside the cycle starts it again at day 1, not at day 7. The record
+    // is mended at once, so the next claim counts on from there.
+    int i = PrefInfo::CurrentDailyIndex();
+    int stored = zv::Prefs::Get().GetInt(PrefInfo::CurrentDailyIndexStr, 0);
+    if (stored == i) return i;
+    MyDebug::LogError("Daily gift: stored day index " + std::to_string(stored) + " is outside 0 to 6; it starts again at " +
+                      std::to_string(i));
+    PrefKeys::CurrentDailyIndex.Set(i);
+    return i;
 }
 
 void DailyRewardManager::SetClaimButton(bool claimable) {

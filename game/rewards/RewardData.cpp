@@ -18,7 +18,7 @@ std::string PayReward(const RewardData& reward, int times) {
         break;
     case Currency::Hint:
         if (wallet) wallet->AddHint(amount);
-        else PrefInfo::SetHint(PrefInfo::TotalHint() + amount);
+        else PrefInfo::AddHint(amount);
         break;
     case Currency::Skin:
         if (PrefInfo::IsUnlocked(reward.amount, 0)) {

@@ -12,8 +12,7 @@
 #include "game/screens/BackButtonController.h"
 #include "game/screens/CoinShopPanel.h"
 #include "game/screens/Home.h"
-#include "game/services/FireBaseManager.h"
-#include "game/services/MasterControl.h"
+#include "game/services/RewardedVideo.h"
 
 #include <cmath>
 #include <cstdio>
@@ -91,21 +90,7 @@ void SpinPanelOld::SetUp() {
 
 void SpinPanelOld::OnClickAdsSpin() {
     if (!valid_) return;
-    MasterControl* hub = MasterControl::Instance();
-    if (hub && hub->adsState == AdsState::UnlockAll) {
-        OnSpin(false);
-        return;
-    }
-    if (!hub) {
-        MyDebug::LogError("SpinPanelOld: no MasterControl for the video", GetObject());
-        return;
-    }
-    zv::Ref<SpinPanelOld> self(this);
-    hub->ShowRewardedAd([self](bool ok) {
-        if (!ok || !self) return;
-        self->OnSpin(false);
-        FireBaseManager::LogEvent("REWARD_ADS_SPIN");
-    });
+    RewardedVideo::Ask(this, &SpinPanelOld::AdSpin, "SpinPanelOld", "REWARD_ADS_SPIN");
 }
 
 void SpinPanelOld::OnSpin(bool isFree) {
@@ -152,7 +137,7 @@ zv::Seq SpinPanelOld::SpinTheWheel(float fromAngle, float toAngle, float withinS
     int kind = RewardEffect::IndexOf(Currency::Hint);
     if (auto* fx = RewardEffect::Instance()) fx->SetUp(10, spinObj.Get(), true, kind, 0, kind, false);
     if (auto* wallet = CoinManager::Instance()) wallet->AddHint(coinReward);
-    else PrefInfo::SetHint(PrefInfo::TotalHint() + coinReward);
+    else PrefInfo::AddHint(coinReward);
     if (isFree) {
         StartCountdown();
         PrefKeys::LastSpin.Set(zv::DeviceClock::Now().Date());

@@ -49,6 +49,8 @@ public:
     void SetUp();
     void OnClickFreeSpin() { OnSpin(true); }
     void OnClickAdsSpin();
+    // The spin a watched video pays for.
+    void AdSpin() { OnSpin(false); }
     int GetRandomNumber() const;
     void OnSpin(bool isFree);
     void Close() override;

@@ -38,5 +38,5 @@ void CoinShopPanel::OnReward() {
                    Localization::GetEntry(nullptr, "/Common/CongratulationText", "").Content, false);
     PrefOutcome reward;
     if (auto* wallet = CoinManager::Instance()) wallet->AddHint(1);
-    else PrefInfo::SetHint(PrefInfo::TotalHint() + 1);
+    else PrefInfo::AddHint(1);
 }

@@ -24,7 +24,7 @@ bool UnlockAll() {
 }
 void AddHint(int delta) {
     if (auto* wallet = CoinManager::Instance()) wallet->AddHint(delta);
-    else PrefInfo::SetHint(PrefInfo::TotalHint() + delta);
+    else PrefInfo::AddHint(delta);
 }
 std::string ModeLv(const GameController& gc) {
     return ModeName(gc.currentMode) + "_LV_" + FireBaseManager::GetLevel(gc.currentLevel);

@@ -183,22 +183,12 @@ void ResultPanel::OnBack() {
 }
 
 void ResultPanel::ToShop() {
-    if (!TakeExit()) return;
-    Click();
-    Close();
-    Interstitial();
-    if (auto* gc = GameController::Instance()) gc->Clear();
-    ScreenRoutes::OpenCoinShop();
+    if (TakeExit()) ScreenRoutes::ResultToShop(*this);
 }
 
 void ResultPanel::PlayNormalMode() {
-    if (!TakeExit()) return;
-    if (!ScreenRoutes::OpenLivesIfNone()) {
-        canClick = true;
-        return;
-    }
-    Close();
-    if (auto* gc = GameController::Instance()) gc->SetUp(ScreenRoutes::NormalModeLevel(), GameMode::Mode0, false, false);
+    // Refused for want of a life: the screen stays and keeps its ways out.
+    if (TakeExit() && !ScreenRoutes::ResultToNormalMode(*this)) canClick = true;
 }
 
 void ResultPanel::PlayChallengeMode() {
@@ -238,7 +228,7 @@ void ResultPanel::OnReward() {
                            Localization::GetEntry(nullptr, "/Common/CongratulationText", "").Content, false);
     PrefOutcome reward;
     if (auto* wallet = CoinManager::Instance()) wallet->AddHint(1);
-    else PrefInfo::SetHint(PrefInfo::TotalHint() + 1);
+    else PrefInfo::AddHint(1);
 }
 
 void ResultPanel::Close() {

@@ -179,23 +179,12 @@ void ResultPanelFail::Home() {
 }
 
 void ResultPanelFail::ToShop() {
-    if (!TakeExit()) return;
-    Click();
-    Close();
-    Interstitial();
-    if (auto* gc = GameController::Instance()) gc->Clear();
-    ScreenRoutes::OpenCoinShop();
+    if (TakeExit()) ScreenRoutes::ResultToShop(*this);
 }
 
 void ResultPanelFail::PlayNormalMode() {
-    if (!TakeExit()) return;
-    // Normal mode costs a life like any start.
-    if (!ScreenRoutes::OpenLivesIfNone()) {
-        canClick = true;
-        return;
-    }
-    Close();
-    if (auto* gc = GameController::Instance()) gc->SetUp(ScreenRoutes::NormalModeLevel(), GameMode::Mode0, false, false);
+    // Refused for want of a life: the screen stays and keeps its ways out.
+    if (TakeExit() && !ScreenRoutes::ResultToNormalMode(*this)) canClick = true;
 }
 
 void ResultPanelFail::Deactive() {

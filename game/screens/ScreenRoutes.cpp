@@ -1,6 +1,8 @@
 #include "game/screens/ScreenRoutes.h"
 
+#include "game/audio/SoundManager.h"
 #include "game/flow/Controller.h"
+#include "game/flow/GameController.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/MyDebug.h"
 #include "game/progress/PrefInfo.h"
@@ -9,6 +11,7 @@
 #include "game/progress/HeartManager.h"
 #include "game/screens/HeartPanel.h"
 #include "game/screens/Home.h"
+#include "game/screens/Panel.h"
 #include "game/services/MasterControl.h"
 
 #include <algorithm>
@@ -69,6 +72,21 @@ void FitFrame(zv::Object* frame, float& base, float cut) {
 bool UnlockAll() {
     MasterControl* hub = MasterControl::Instance();
     return hub && hub->adsState == AdsState::UnlockAll;
+}
+
+void ResultToShop(Panel& screen) {
+    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
+    screen.Close();
+    if (auto* hub = MasterControl::Instance()) hub->ShowInterstitialAd();
+    if (auto* gc = GameController::Instance()) gc->Clear();
+    OpenCoinShop();
+}
+
+bool ResultToNormalMode(Panel& screen) {
+    if (!OpenLivesIfNone()) return false;
+    screen.Close();
+    if (auto* gc = GameController::Instance()) gc->SetUp(NormalModeLevel(), GameMode::Mode0, false, false);
+    return true;
 }
 
 } // namespace ScreenRoutes

@@ -4,6 +4,8 @@
 #include "engine/core/Object.h"
 #include "game/progress/GameTypesEnums.h"
 
+class Panel;
+
 namespace ScreenRoutes {
 
 // Opens the coin shop; `plain` opens it with its bare Show() (the end panels do), else SetUp().
@@ -23,5 +25,13 @@ bool UnlockAll();
 void FitFrame(zv::Object* frame, float& base, float cut);
 // True when a life is left to play with; otherwise opens the lives dialog and says false.
 bool OpenLivesIfNone();
+
+// The two ways out the win and lose screens share, taken once the screen's own guard let them
+// through. To the coin shop: the click, the screen's close, the interstitial the scheduler may
+// show, the level cleared away, then the shop.
+void ResultToShop(Panel& screen);
+// Back to normal mode at the level Mode0 resumes at; it costs a life like any start, so with none
+// left only the lives dialog opens, the screen stays and the answer is false.
+bool ResultToNormalMode(Panel& screen);
 
 } // namespace ScreenRoutes

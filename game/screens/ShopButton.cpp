@@ -109,7 +109,7 @@ void ShopButton::OnClickSkinAds() {
 void ShopButton::OnRewardSkinAds() {
     FireBaseManager::LogEvent("ADS_REWARD_UNLOCK_CHARACTER");
     auto watched = PrefKeys::SkinAds(id);
-    watched.Set(watched.Get() + 1);
+    watched.Add(1);
     if (watched.Get() < totalAds) {
         if (priceText) priceText->SetText(PriceLine());
         return;

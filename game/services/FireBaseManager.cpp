@@ -28,6 +28,11 @@ std::atomic<bool>& CollectionOn() {
     return on;
 }
 
+std::vector<zv::AnalyticsQueue::NewRow>& Outbox() {
+    static std::vector<zv::AnalyticsQueue::NewRow> rows;
+    return rows;
+}
+
 uint64_t NextToken() {
     static uint64_t next = 0;
     return ++next;
@@ -55,6 +60,7 @@ void FireBaseManager::ResetService() {
     CollectionOn() = false;
     Buffered().clear();
     WaitingEvents().clear();
+    Outbox().clear();
 }
 
 bool FireBaseManager::IsValidEventName(const std::string& name) {
@@ -115,8 +121,18 @@ void FireBaseManager::Send(const std::string& name) {
         MyDebug::Log("analytics: collection is off; " + name + " not kept");
         return;
     }
-    q->Append(name, zv::DeviceClock::Now().Format());
+    Outbox().push_back({name, zv::DeviceClock::Now().Format()});
 }
+
+void FireBaseManager::FlushSent() {
+    std::vector<zv::AnalyticsQueue::NewRow> rows;
+    rows.swap(Outbox());
+    zv::AnalyticsQueue* q = Queue();
+    if (!rows.empty() && q) q->AppendAll(rows);
+}
+
+void FireBaseManager::OnAfterFrame() { FlushSent(); }
+void FireBaseManager::OnDisabled() { FlushSent(); }
 
 zv::Seq FireBaseManager::DoLogEvent(uint64_t token, std::string e) {
     co_await zv::Wait(1);
@@ -163,6 +179,7 @@ void FireBaseManager::OnDestroyed() {
         MyDebug::Log("analytics: " + std::to_string(waiting.size() + early.size()) + " waiting events queued on quit");
     for (const Waiting& w : waiting) Send(w.name);
     for (const std::string& e : early) Send(e);
+    FlushSent();
     instance_ = {};
 }
 

@@ -40,6 +40,8 @@ public:
 
     void OnFirstFrame() override;
     void OnFrame() override;
+    void OnAfterFrame() override;
+    void OnDisabled() override;
     void OnDestroyed() override;
 
     void Init();
@@ -76,6 +78,9 @@ private:
     static std::vector<Waiting>& WaitingEvents();
     static std::vector<std::string>& Buffered();
     static void Send(const std::string& name);
+    // The events sent during a frame reach the queue together, in one transaction, after the
+    // frame's sequences and delayed calls (a win's two events are one commit, not two).
+    static void FlushSent();
     static void StartOrBuffer(const std::string& name);
 
     zv::Seq DoLogEvent(uint64_t token, std::string e);

@@ -136,7 +136,10 @@ void MasterAdsController::ResetCountGame() {
 }
 
 void MasterAdsController::OnPhysicsStep() {
+    // The end of an interstitial, shown or not, is booked as one change to the record: the new
+    // start of its clock and the reset game count.
     if (chk) {
+        PrefOutcome booked;
         PrefKeys::TimeToShowAds.Set(zv::DeviceClock::Now());
         chk = false;
         FireBaseManager::LogEvent("ADS_INTER");
@@ -144,6 +147,7 @@ void MasterAdsController::OnPhysicsStep() {
         interstitialPending = false;
     }
     if (chk2) {
+        PrefOutcome booked;
         PrefKeys::TimeToShowAds.Set(zv::DeviceClock::Now());
         ResetCountGame();
         chk2 = false;

@@ -43,7 +43,7 @@ void MasterControl::ReadSettings() {
     while (probes.size() < 4) probes.push_back(probes.back());
     probeTimeout = float(s.Number("probeTimeout", probeTimeout, 0.001, 60));
     pingTimeout = float(s.Number("pingTimeout", pingTimeout, 0.001, 60));
-    pingPort = int(s.Number("pingPort", pingPort, 1, 65535));
+    pingPort = int(s.Integer("pingPort", pingPort, 1, 65535));
 }
 
 void MasterControl::OnFirstFrame() { Init(); }

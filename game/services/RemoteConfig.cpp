@@ -7,6 +7,7 @@
 #include "game/progress/PrefKeys.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -96,6 +97,7 @@ bool RemoteConfig::ParseDocument(const std::string& body, std::map<std::string, 
         }
         const zv::Json& v = it.value();
         if (v.is_string()) values[key] = v.get<std::string>();
+        else if (v.is_number_unsigned()) values[key] = std::to_string(v.get<unsigned long long>());
         else if (v.is_number_integer()) values[key] = std::to_string(v.get<long long>());
         else values[key] = "!"; // a bool, null, array, object or fraction: refused by the key's check
     }
@@ -146,13 +148,16 @@ bool RemoteConfig::Apply(const std::map<std::string, std::string>& values, const
         switch (k.kind) {
         case Kind::Integer: {
             int v = 0;
-            if (!DecimalInt(text, v)) {
+            // Plain digits too long for an int are still a number: out of bounds, not the end.
+            bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            if (digits && !DecimalInt(text, v)) v = k.max + (k.max < INT_MAX ? 1 : 0);
+            else if (!DecimalInt(text, v)) {
                 MyDebug::LogError(std::string("remote config: ") + k.remote + " \"" + text.substr(0, 100) +
                                   "\" is not a number; the remaining keys are not applied");
                 return false;
             }
             if (v < k.min || v > k.max) {
-                MyDebug::LogError(std::string("remote config: ") + k.remote + " " + text + " is outside " +
+                MyDebug::LogError(std::string("remote config: ") + k.remote + " " + text.substr(0, 100) + " is outside " +
                                   std::to_string(k.min) + " to " + std::to_string(k.max) + "; refused");
                 break;
             }

@@ -81,9 +81,9 @@ bool RemoteSettings::CheckShareLink(const std::string& url, std::string& why) {
 RemoteSettings RemoteSettings::FromServices(const zv::ServiceSettings& ss) {
     RemoteSettings s;
     s.analyticsEnabled = ss.Bool("analytics.enabled", s.analyticsEnabled);
-    s.collectorBatch = int(ss.Number("analytics.collectorBatch", s.collectorBatch, 1, 1000));
+    s.collectorBatch = int(ss.Integer("analytics.collectorBatch", s.collectorBatch, 1, 1000));
     s.collectorInterval = ss.Number("analytics.collectorInterval", s.collectorInterval, 1, 86400);
-    s.queueRowLimit = int64_t(ss.Number("analytics.queueRowLimit", double(s.queueRowLimit), 100, 1e7));
+    s.queueRowLimit = ss.Integer("analytics.queueRowLimit", s.queueRowLimit, 100, 10000000);
     s.connectTimeout = ss.Number("remoteConfig.connectTimeout", s.connectTimeout, 0.001, 60);
     s.totalTimeout = ss.Number("remoteConfig.timeout", s.totalTimeout, 0.001, 120);
     // Every address is checked as the settings load; one that fails is not used at all.

@@ -62,10 +62,34 @@ TEST(Robustness, BadAssetFilesAreOneClearErrorAndTheGameGoesOnOrEndsCleanly) {
          "--mode 0 --level 1", 0, "number out of range"},
         // Without the boot or the game scene there is nothing to play: a message and a failure.
         {"BootSceneNameOfWrongType", "scenes/boot.json", R"({"objects": [{"name": 5}]})", "", 1, "boot.json"},
+        {"SceneListNameOfWrongType", "scenes/scenes.json", R"(["boot", 1, "game"])", "", 1, "scenes.json: [1]: expected a scene name"},
         {"GameSceneWrongType", "scenes/game.json", R"({"objects": [{"name": "Canvas", "active": "yes"}]})", "", 1,
          "the game scene could not be loaded"},
         {"SoundBankWrongType", "audio/SoundBank.json", R"({"clips": 5})", "", 0, "SoundBank"},
         {"VocabularyWrongType", "localization/Vocabularies_en.json", R"({"_language": 5})", "", 0, "Vocabularies_en"},
+        // A number past a double's range is refused by the JSON reader itself; that is the file's fault too.
+        {"LevelNumberPastDouble", "Mode0/Level 1.json", R"({"name": "L", "position": [1e999, 0, 0]})",
+         "--mode 0 --level 1", 0, "number overflow"},
+        {"SoundBankEntryWithoutName", "audio/SoundBank.json", R"({"clips": [{"clip": "audio/clickSFX.ogg"}]})", "",
+         0, "clips[0]: missing field \"name\""},
+        {"SoundBankUnknownClip", "audio/SoundBank.json", R"({"clips": [], "winClips": ["audio/nowhere.ogg"]})", "", 0,
+         "no audio file \"audio/nowhere.ogg\""},
+        {"VocabularyEntryWithoutContent", "localization/Vocabularies_en.json",
+         R"({"_language": "en", "_vocabularyEntries": [{"ID": "Common/LevelText", "Language": "en"}]})", "", 0,
+         "missing field \"Content\""},
+        {"LocalizationConfigLanguageMissing", "localization/LocalizationConfig.json",
+         R"({"_languageSettings": [{"DisplayName": "English"}]})", "", 0, "missing field \"Language\""},
+        {"FontListIndexOutOfRange", "fonts/fonts.json",
+         R"({"fonts": {"DejaVuSans": {"files": ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"], "index": 1e10}}})", "",
+         0, "fonts.DejaVuSans.index: expected a number from 0 to 65535"},
+        {"PanelClipBeyondFloat", "anim/PanelOpen.json", R"({"curves": [{"property": "alpha", "keys": [[1e39, 1]]}]})",
+         "", 0, "keys[0][0]: expected a number from -100000 to 100000"},
+        {"HeroSkeletonBeyondWorld", "characters/hero.json", R"({"bones": [{"name": "root", "x": 1e30}]})", "", 0,
+         "bones[0] (root).x: number beyond the world bound"},
+        {"HouseAdsUnknownPicture", "services/houseads.json", R"({"banners": ["sprites/ads/none.svg"]})", "", 0,
+         "banners[0]: no picture"},
+        {"ServicesPortNotWhole", "services/services.json", R"({"pingPort": 80.5, "hosts": ["127.0.0.1"]})", "", 0,
+         "\"pingPort\" is not a whole number from 1 to 65535"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,6 +118,9 @@ TEST(Robustness, ATamperedRecordStartsOnAPlayableHomeScreen) {
         rec->SetInt("Coin", INT_MAX);
         rec->SetInt("Hint", INT_MIN);
         rec->SetInt("CurrentDailyIndex", INT_MAX);
+        rec->SetInt("Skin0", INT_MAX);     // the hero's skin name is this plus one
+        rec->SetString("Language", "../../../../etc/passwd"); // names a vocabulary file
+        rec->SetString("LastSpinTime", "9999-12-31 23:59:59");  // would hold the free spin back for ever
         rec->SetString("LastDieTime", std::string(100000, '9'));
         rec->SetFloat("IQ", std::numeric_limits<float>::infinity());
     }
@@ -103,6 +130,7 @@ TEST(Robustness, ATamperedRecordStartsOnAPlayableHomeScreen) {
     EXPECT_LT(r.output.size(), 200000u) << "a long value is cut in the log, not copied";
     EXPECT_NE(r.output.find("\"TotalUnlockedLevel_Mode0\" holds 2147483647, outside"), std::string::npos)
         << r.output.substr(0, 4000);
+    EXPECT_NE(r.output.find("is not a language code; no vocabulary read"), std::string::npos) << r.output.substr(0, 4000);
 }
 
 // A data folder that cannot take writes (a file-size limit stands in for a full disk): the bot's

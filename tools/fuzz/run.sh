@@ -1,6 +1,6 @@
 #!/bin/sh
 # Fuzzes one harness for as long as asked: tools/fuzz/run.sh NAME SECONDS
-#   NAME: tree, vocabulary, script, datetime or record. Builds build/fuzz (clang, libFuzzer, ASan and
+#   NAME: tree, vocabulary, script, datetime, record or remote. Builds build/fuzz (clang, libFuzzer, ASan and
 #   UBSan) once, starts from the committed corpus, and keeps new inputs and any crash under
 #   build/fuzz/work-NAME/. A crash found is a new regression input: copy it into tools/fuzz/corpus/NAME/.
 set -eu

@@ -51,7 +51,7 @@ public:
     // Moves everything on by dt seconds; the animation pass calls it with the chosen clock.
     void Simulate(float dt);
 
-    void Advance() override { Simulate(FrameTime(timeMode)); }
+    void OnAnimate() override { Simulate(FrameTime(timeMode)); }
     void Draw(RenderContext& ctx) override;
     void OnCreated() override;
     void OnEnabled() override;

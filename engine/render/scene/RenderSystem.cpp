@@ -20,7 +20,11 @@ void RenderSystem::Visit(Object* o, bool withCameras) {
     for (auto& c : o->Components()) {
         if (!c->Enabled() || c->IsDestroyRequested()) continue;
         if (auto* r = dynamic_cast<Renderer*>(c.get())) {
-            items_.push_back({r, int(r->sortingLayer), r->sortingOrder, o->Position().z, int(items_.size())});
+            int passes = std::max(1, r->PassCount());
+            for (int pass = 0; pass < passes; ++pass) {
+                SortPlace at = pass == 0 ? SortPlace{r->sortingLayer, r->sortingOrder} : r->PassPlace(pass);
+                items_.push_back({r, int(at.layer), at.order, o->Position().z, int(items_.size()), pass});
+            }
         } else if (withCameras) {
             if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras_.push_back(cam);
         }
@@ -36,14 +40,9 @@ void RenderSystem::Collect(bool withCameras) {
             for (auto& root : s->Roots()) Visit(root.get(), withCameras);
 }
 
-void RenderSystem::Animate() {
-    Collect(false);
-    // Advancing may activate or destroy things; work from a copy of the list.
-    animated_.clear();
-    for (const Item& it : items_) animated_.push_back(it.renderer);
-    for (Renderer* r : animated_)
-        if (r->IsActiveAndEnabled()) world_.Guard(r, "Advance", [&] { r->Advance(); });
-}
+// Particles and skeletons move on in the world's animation pass (a list it keeps in hierarchy
+// order), not in a walk of the scenes.
+void RenderSystem::Animate() { world_.RunAnimateCalls(); }
 
 void RenderSystem::Render() {
     bool capture = !capturePath_.empty();
@@ -114,6 +113,7 @@ void RenderSystem::DrawCamera(Camera& camera, bool firstOnScreen) {
     for (const Item& it : items_) {
         Renderer* r = it.renderer;
         if (!camera.Culls(r->Obj().layer)) continue;
+        ctx.pass = it.pass;
         world_.Guard(r, "Draw", [&] { r->Draw(ctx); });
     }
     if (camera.RendersToTarget()) device_.SetTarget(nullptr);

@@ -2,8 +2,9 @@
 // Draws the world once a frame: every enabled camera by depth (those with an off-screen image
 // first), each with the renderers of the layers it culls, sorted by sorting layer, order, z
 // (farther first) and hierarchy order; then the UI overlay; then a capture if one was asked for.
-// It keeps no lists of components: each frame it walks the loaded scenes, so a renderer shows
-// exactly while it is active and enabled.
+// It keeps no lists of renderers: each frame it draws it walks the loaded scenes, so a renderer
+// shows exactly while it is active and enabled. Particles and skeletons move on in the world's
+// animation pass (World::RunAnimateCalls), run from Animate.
 #include "engine/core/World.h"
 #include "engine/render/RenderDevice.h"
 
@@ -46,6 +47,7 @@ private:
         int order;
         float z;
         int index; // hierarchy order
+        int pass;  // which of the renderer's passes
     };
 
     World& world_;
@@ -57,7 +59,6 @@ private:
     // Per-frame scratch, kept for its capacity.
     std::vector<Camera*> cameras_;
     std::vector<Item> items_;
-    std::vector<Renderer*> animated_;
 
     void Collect(bool withCameras);
     void Visit(Object* o, bool withCameras);

@@ -10,59 +10,37 @@
 #include <unordered_map>
 
 namespace zv {
-namespace {
-
-constexpr float kMaxRasterHeight = 4096;
-
-// The raster height an SVG is loaded at for a given drawn height; 0 means "its own size".
-float RasterBucket(float naturalHeight, float screenHeight) {
-    if (!(naturalHeight > 0) || !(screenHeight > 0) || !std::isfinite(screenHeight)) return 0;
-    float k = std::exp2(std::ceil(std::log2(screenHeight / naturalHeight)));
-    k = std::clamp(k, 0.125f, 8.0f);
-    return std::min(std::round(naturalHeight * k), kMaxRasterHeight);
-}
-
-} // namespace
-
 std::string Sprite::FileOf(const std::string& assetPath) {
     return (std::filesystem::path(Assets::Root()) / assetPath).string();
 }
 
 Vec2 Sprite::FilePixelSize(const std::string& assetPath) {
-    static std::unordered_map<std::string, Vec2> sizes;
-    std::string file = FileOf(assetPath);
-    auto it = sizes.find(file);
-    if (it != sizes.end()) return it->second;
-    Vec2 size{64, 64};
-    std::string error;
-    Vec2 drawn;
-    if (TextureCache::IsSvg(file) && TextureCache::SvgNaturalSize(file, drawn)) {
-        size = drawn;
-    } else if (SDL_Surface* s = TextureCache::LoadSurface(file, TextureSize::Scale(1), 8192, drawn, error)) {
-        size = drawn;
-        SDL_FreeSurface(s);
-    } else {
-        Log::Error("sprite " + assetPath + ": " + error + "; sizing it as 64 x 64 pixels");
+    Vec2 size;
+    if (TextureCache::NaturalSize(FileOf(assetPath), size)) return size;
+    static std::unordered_map<std::string, bool> told; // say it once a file
+    if (!told[assetPath]) {
+        told[assetPath] = true;
+        Log::Error("sprite " + assetPath + ": the picture cannot be read; sizing it as 64 x 64 pixels");
     }
-    sizes[file] = size;
-    return size;
+    return {64, 64};
 }
 
 TexturePtr Sprite::LoadTexture(RenderDevice& device, const std::string& assetPath, float screenHeight) {
-    std::string file = FileOf(assetPath);
-    if (!TextureCache::IsSvg(file)) return device.LoadTexture(file, TextureSize::Scale(1));
-    float h = RasterBucket(FilePixelSize(assetPath).y, screenHeight);
-    return device.LoadTexture(file, h > 0 ? TextureSize::Height(h) : TextureSize::Scale(1));
+    return device.LoadPicture(FileOf(assetPath), screenHeight);
 }
 
 TexturePtr SpriteTextureSlot::Get(RenderDevice& device, const std::string& assetPath, float screenHeight) {
-    float bucket = TextureCache::IsSvg(assetPath) ? RasterBucket(Sprite::FilePixelSize(assetPath).y, screenHeight) : 0;
-    if (texture_ && device_ == &device && bucket == bucket_ && path_ == assetPath && texture_->Handle())
-        return texture_;
+    if (path_ != assetPath || file_.empty()) {
+        path_ = assetPath;
+        file_ = Sprite::FileOf(assetPath);
+        texture_ = nullptr;
+    }
+    float bucket = device.PictureRasterHeight(file_, screenHeight);
+    if (texture_ && ready_ && device_ == &device && bucket == bucket_ && texture_->Handle()) return texture_;
     device_ = &device;
-    path_ = assetPath;
     bucket_ = bucket;
-    texture_ = Sprite::LoadTexture(device, assetPath, screenHeight);
+    // Not ready: the picture is being rasterised and this is a stand-in; ask again next frame.
+    texture_ = device.LoadPicture(file_, screenHeight, &ready_);
     return texture_;
 }
 

@@ -27,9 +27,9 @@ struct Sprite {
     static std::string FileOf(const std::string& assetPath);
     // Read once per file and remembered.
     static Vec2 FilePixelSize(const std::string& assetPath);
-    // The texture to draw a picture with when it covers screenHeight pixels. SVGs are rasterised at
-    // a power-of-two multiple of their own size, so a zooming camera reuses a few rasters instead
-    // of making one per frame; PNGs keep their pixels.
+    // The texture to draw a picture with when it covers screenHeight pixels: SVGs are rasterised at
+    // about the size they are drawn, in quarter-octave steps (so a zooming camera makes a few
+    // rasters, not one a frame) and never above the screen's pixels; PNGs keep their pixels.
     static TexturePtr LoadTexture(RenderDevice& device, const std::string& assetPath, float screenHeight);
 };
 
@@ -40,8 +40,9 @@ public:
 
 private:
     RenderDevice* device_ = nullptr;
-    std::string path_;
+    std::string path_, file_;
     float bucket_ = -1;
+    bool ready_ = false;
     TexturePtr texture_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/text/FontRegistry.h"
 
+#include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
 
 #include <SDL_ttf.h>
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace zv {
@@ -28,49 +30,125 @@ bool FontRegistry::LoadFile(const std::string& jsonPath) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return LoadJson(ss.str(), fs::path(jsonPath).parent_path().string());
+    return LoadJson(ss.str(), fs::path(jsonPath).parent_path().string(), jsonPath);
 }
 
-bool FontRegistry::LoadJson(const std::string& text, const std::string& baseDir) {
+namespace {
+
+// The font list read whole before any of it is used.
+struct FontList {
+    std::map<std::string, FontFace> faces;          // the names whose files are on this machine
+    std::set<std::string> declared;                 // every name the file gives a face
+    std::map<std::string, std::string> aliases;
+    std::optional<std::string> defaultName;
+    std::optional<std::vector<std::string>> fallbacks;
+};
+
+struct FontListReader : FileReader {
+    std::string baseDir;
+    const std::map<std::string, FontFace>& known;
+
+    FontListReader(std::string source_, std::string baseDir_, const std::map<std::string, FontFace>& known_)
+        : baseDir(std::move(baseDir_)), known(known_) {
+        source = std::move(source_);
+    }
+
+    bool Text(const nlohmann::json& j, std::string& out, const std::string& place) {
+        if (!j.is_string() || j.get<std::string>().empty()) return Fail(place, "expected a name");
+        out = j.get<std::string>();
+        return true;
+    }
+
+    void Face(const std::string& name, const nlohmann::json& entry, FontList& list) {
+        const std::string place = "fonts." + name;
+        if (!entry.is_object()) return void(Fail(place, "expected an object"));
+        list.declared.insert(name);
+        FontFace face;
+        for (auto& [key, v] : entry.items()) {
+            if (key == "files") {
+                if (!v.is_array() || v.empty()) return void(Fail(place + ".files", "expected a list of files"));
+                for (size_t i = 0; i < v.size(); ++i) {
+                    std::string file;
+                    if (!Text(v[i], file, place + ".files[" + std::to_string(i) + "]")) return;
+                    fs::path p = file;
+                    if (p.is_relative()) p = fs::path(baseDir) / p;
+                    std::error_code ec;
+                    if (face.file.empty() && fs::is_regular_file(p, ec)) face.file = p.string();
+                }
+            } else if (key == "index") {
+                int index = 0;
+                if (!Number(v, index, place + ".index", 0, 65535)) return;
+                face.index = index;
+            } else if (key == "bold") {
+                if (!Text(v, face.bold, place + ".bold")) return;
+            } else {
+                return void(Fail(place + "." + key, "unknown key"));
+            }
+        }
+        if (!entry.contains("files")) return void(Fail(place, "missing \"files\""));
+        if (face.file.empty()) Log::Info("fonts: none of the files of '" + name + "' is on this machine");
+        else list.faces[name] = face;
+    }
+
+    // A name the file uses must be a face of the file (or one registered before it).
+    bool Known(const FontList& list, const std::string& name, const std::string& place) {
+        return list.declared.count(name) || known.count(name) || Fail(place, "no font named \"" + name + "\"");
+    }
+
+    bool Read(const nlohmann::json& j, FontList& list) {
+        if (!j.is_object()) return Fail("font list", "expected an object");
+        for (auto& [key, v] : j.items()) {
+            if (key == "fonts") {
+                if (!v.is_object()) return Fail(key, "expected an object of fonts");
+                for (auto& [name, entry] : v.items()) Face(name, entry, list);
+            } else if (key == "aliases") {
+                if (!v.is_object()) return Fail(key, "expected an object of names");
+                for (auto& [alias, target] : v.items()) {
+                    std::string t;
+                    if (Text(target, t, key + "." + alias)) list.aliases[alias] = t;
+                }
+            } else if (key == "default") {
+                std::string d;
+                if (Text(v, d, key)) list.defaultName = d;
+            } else if (key == "fallbacks") {
+                if (!v.is_array()) return Fail(key, "expected a list of names");
+                list.fallbacks.emplace();
+                for (size_t i = 0; i < v.size(); ++i) {
+                    std::string f;
+                    if (Text(v[i], f, key + "[" + std::to_string(i) + "]")) list.fallbacks->push_back(f);
+                }
+            } else {
+                return Fail(key, "unknown key");
+            }
+        }
+        if (!error.empty()) return false;
+        for (auto& [name, face] : list.faces)
+            if (!face.bold.empty()) Known(list, face.bold, "fonts." + name + ".bold");
+        for (auto& [alias, target] : list.aliases) Known(list, target, "aliases." + alias);
+        if (list.defaultName) Known(list, *list.defaultName, "default");
+        if (list.fallbacks)
+            for (size_t i = 0; i < list.fallbacks->size(); ++i)
+                Known(list, (*list.fallbacks)[i], "fallbacks[" + std::to_string(i) + "]");
+        return error.empty();
+    }
+};
+
+} // namespace
+
+bool FontRegistry::LoadJson(const std::string& text, const std::string& baseDir, const std::string& source) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error("fonts: the font list is not a JSON object; keeping the fonts already known");
+    FontListReader reader(source, baseDir, faces);
+    FontList list;
+    if (j.is_discarded()) reader.Fail("font list", "not valid JSON");
+    else reader.Read(j, list);
+    if (!reader.error.empty()) {
+        Log::Error("fonts: " + reader.error + "; keeping the fonts already known");
         return false;
     }
-    if (j.contains("fonts") && j["fonts"].is_object()) {
-        for (auto& [name, entry] : j["fonts"].items()) {
-            if (!entry.is_object() || !entry.contains("files") || !entry["files"].is_array()) {
-                Log::Warning("fonts: '" + name + "' needs a \"files\" list; skipped");
-                continue;
-            }
-            FontFace face;
-            for (auto& f : entry["files"]) {
-                if (!f.is_string()) continue;
-                fs::path p = f.get<std::string>();
-                if (p.is_relative()) p = fs::path(baseDir) / p;
-                if (fs::exists(p)) {
-                    face.file = p.string();
-                    break;
-                }
-            }
-            if (face.file.empty()) {
-                Log::Info("fonts: none of the files of '" + name + "' is on this machine");
-                continue;
-            }
-            if (entry.contains("index") && entry["index"].is_number_integer()) face.index = entry["index"].get<long>();
-            if (entry.contains("bold") && entry["bold"].is_string()) face.bold = entry["bold"].get<std::string>();
-            faces[name] = face;
-        }
-    }
-    if (j.contains("aliases") && j["aliases"].is_object())
-        for (auto& [alias, target] : j["aliases"].items())
-            if (target.is_string()) aliases[alias] = target.get<std::string>();
-    if (j.contains("default") && j["default"].is_string()) defaultName = j["default"].get<std::string>();
-    if (j.contains("fallbacks") && j["fallbacks"].is_array()) {
-        fallbacks.clear();
-        for (auto& f : j["fallbacks"])
-            if (f.is_string()) fallbacks.push_back(f.get<std::string>());
-    }
+    for (auto& [name, face] : list.faces) faces[name] = face;
+    for (auto& [alias, target] : list.aliases) aliases[alias] = target;
+    if (list.defaultName) defaultName = *list.defaultName;
+    if (list.fallbacks) fallbacks = *list.fallbacks;
     if (!faces.count(defaultName)) Log::Warning("fonts: the default font '" + defaultName + "' has no file");
     return true;
 }

@@ -25,9 +25,11 @@ public:
     FontRegistry(const FontRegistry&) = delete;
     FontRegistry& operator=(const FontRegistry&) = delete;
 
-    // Adds what the file names; on a bad file logs why and keeps what was there.
+    // Adds what the file names. A file with a wrong type, a missing "files" list, an index out
+    // of range or a name that no face of the file (or one known before) carries is refused whole:
+    // one error naming the file, the place and the reason, and the fonts known before stay.
     bool LoadFile(const std::string& jsonPath);
-    bool LoadJson(const std::string& jsonText, const std::string& baseDir);
+    bool LoadJson(const std::string& jsonText, const std::string& baseDir, const std::string& source = "fonts.json");
     void Register(const std::string& name, FontFace face);
     void SetAlias(const std::string& alias, const std::string& name);
     void SetDefault(const std::string& name) { defaultName = name; }

@@ -162,6 +162,9 @@ private:
     bool BreakBefore(int i) const {
         if (i == 0) return false;
         if (IsSpace(i) || (chars[i].sprite < 0 && Unicode::IsMark(chars[i].cp))) return false;
+        // "。" or "!" alone at the start of a line, "「" alone at the end of one, read as mistakes.
+        if (chars[i].sprite < 0 && Unicode::NoLineStart(chars[i].cp)) return false;
+        if (chars[i - 1].sprite < 0 && Unicode::NoLineEnd(chars[i - 1].cp)) return false;
         if (IsSpace(i - 1)) return true;
         bool prevCjk = chars[i - 1].sprite < 0 && Unicode::BreaksAnywhere(chars[i - 1].cp);
         bool curCjk = chars[i].sprite < 0 && Unicode::BreaksAnywhere(chars[i].cp);

@@ -1,5 +1,7 @@
 #include "engine/render/text/Unicode.h"
 
+#include <string_view>
+
 namespace zv {
 
 std::vector<Unicode::CodePoint> Unicode::Decode(std::string_view s) {
@@ -110,6 +112,23 @@ bool Unicode::IsMark(char32_t c) {
 bool Unicode::BreaksAnywhere(char32_t c) {
     Script s = ScriptOf(c);
     return s == Script::Han || s == Script::Kana || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+bool Unicode::NoLineStart(char32_t c) {
+    static constexpr std::u32string_view kClosing =
+        U"!),.:;?]}\u00BB\u2019\u201D\u2026\u3001\u3002\u3005\u3009\u300B\u300D\u300F\u3011\u3015\u3017\u3019"
+        U"\u301F\u303B\u309B\u309C\u309D\u309E\u30A0\u30FB\u30FC\u30FD\u30FE\uFF01\uFF09\uFF0C\uFF0E\uFF1A\uFF1B"
+        U"\uFF1F\uFF3D\uFF5D\uFF60\uFF61\uFF63\uFF64";
+    static constexpr std::u32string_view kSmallKana =
+        U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E\u3095\u3096"
+        U"\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6";
+    return kClosing.find(c) != std::u32string_view::npos || kSmallKana.find(c) != std::u32string_view::npos;
+}
+
+bool Unicode::NoLineEnd(char32_t c) {
+    static constexpr std::u32string_view kOpening =
+        U"([{\u00AB\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014\u3016\u3018\u301D\uFF08\uFF3B\uFF5B\uFF5F\uFF62";
+    return kOpening.find(c) != std::u32string_view::npos;
 }
 
 } // namespace zv

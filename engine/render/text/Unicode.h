@@ -36,6 +36,10 @@ public:
     static bool IsSpace(char32_t cp) { return cp == ' ' || cp == 0x3000 || cp == '\t' || cp == 0xA0; }
     // Ideographs and kana may break between any two characters.
     static bool BreaksAnywhere(char32_t cp);
+    // Closing punctuation, small kana and the long-vowel mark never start a line; opening brackets
+    // never end one (the line-breaking rules Japanese readers expect, which suit Latin too).
+    static bool NoLineStart(char32_t cp);
+    static bool NoLineEnd(char32_t cp);
 };
 
 } // namespace zv

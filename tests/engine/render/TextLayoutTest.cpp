@@ -1,6 +1,7 @@
 // Layout of real fonts through SDL_ttf and HarfBuzz: direction, shaping, wrapping, fallbacks.
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/text/Unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,36 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenCjkCharacters) {
         std::erase(all, ' ');
         EXPECT_EQ(all, want) << c.name;
     }
+}
+
+TEST_F(TextLayoutTest, JapaneseLinesNeverStartWithClosingPunctuationOrEndWithAnOpeningBracket) {
+    TextStyle style;
+    style.font = "NotoSansCJKjp";
+    style.size = 40;
+    style.wrap = true;
+    const char* text = "新しいステージを準備中！次のアップデートを「お楽しみ」に。ちょっと待ってね、すぐだよ。";
+    int wrappedAtAll = 0;
+    // Every width from a few characters to the whole text: wherever the lines fall, the rules hold.
+    for (float wrap = 120; wrap <= 900; wrap += 10) {
+        const TextBlock& b = Layout(text, style, wrap);
+        wrappedAtAll += b.lines.size() > 1;
+        for (size_t li = 0; li < b.lines.size(); ++li) {
+            const TextLine& l = b.lines[li];
+            std::string line;
+            for (int k = 0; k < l.pieceCount; ++k) line += b.pieces[size_t(l.firstPiece + k)].text;
+            auto cps = Unicode::Decode(line);
+            ASSERT_FALSE(cps.empty());
+            if (li > 0) {
+                EXPECT_FALSE(Unicode::NoLineStart(cps.front().value)) << "width " << wrap << ": " << line;
+            }
+            if (li + 1 < b.lines.size()) {
+                EXPECT_FALSE(Unicode::NoLineEnd(cps.back().value)) << "width " << wrap << ": " << line;
+            }
+        }
+    }
+    EXPECT_GT(wrappedAtAll, 40) << "the text wrapped at most widths";
+    EXPECT_TRUE(Unicode::NoLineStart(U'。') && Unicode::NoLineStart(U'ー') && Unicode::NoLineStart(U'っ'));
+    EXPECT_TRUE(Unicode::NoLineEnd(U'「') && !Unicode::NoLineEnd(U'あ') && !Unicode::NoLineStart(U'あ'));
 }
 
 TEST_F(TextLayoutTest, LinesAlignInsideTheWidestOne) {

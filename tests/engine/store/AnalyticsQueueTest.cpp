@@ -58,6 +58,24 @@ TEST(AnalyticsQueue, SurvivesAKillBetweenTwoEvents) {
     EXPECT_EQ(q->PendingCount(), 2);
 }
 
+// A frame's events go in together: one transaction, in order, and the queue says so.
+TEST(AnalyticsQueue, SeveralRowsAreOneCommitInOrder) {
+    test::TempDir dir;
+    auto q = AnalyticsQueue::Open(dir.File("analytics.db"));
+    ASSERT_TRUE(q);
+    ASSERT_TRUE(q->AppendAll({{"LEVEL_WIN_012", "2026-12-25 10:00:05"}, {"LEVEL_WIN_MODE_Mode0_LV_012", "2026-12-25 10:00:05"}}));
+    EXPECT_EQ(q->Commits(), 1);
+    ASSERT_TRUE(q->Append("ADS_INTER", "2026-12-25 10:00:07"));
+    EXPECT_TRUE(q->AppendAll({}));
+    EXPECT_EQ(q->Commits(), 2);
+    auto rows = q->Pending(10);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].name, "LEVEL_WIN_012");
+    EXPECT_EQ(rows[1].name, "LEVEL_WIN_MODE_Mode0_LV_012");
+    EXPECT_EQ(rows[2].name, "ADS_INTER");
+    EXPECT_LT(rows[0].id, rows[1].id);
+}
+
 TEST(AnalyticsQueue, ExportMarksExactlyWhatItWrote) {
     test::TempDir dir;
     auto q = AnalyticsQueue::Open(dir.File("analytics.db"));

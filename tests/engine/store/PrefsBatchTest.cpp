@@ -65,6 +65,36 @@ TEST(PrefsBatch, WritesOfABatchReachTheDiskTogetherWhenTheOutermostScopeCloses) 
     EXPECT_EQ(store->FailedCommits(), 0);
 }
 
+// Each commit is a sync of the file: a plain write is one, a batch is one however many writes it
+// holds, and a batch that changed nothing costs none.
+TEST(PrefsBatch, CommitsCountOnePerWriteOutsideABatchAndOnePerOutermostBatch) {
+    test::TempDir dir;
+    std::string error;
+    auto file = PrefsStore::Open(dir.File("prefs.db"), &error);
+    ASSERT_TRUE(file) << error;
+    auto memory = PrefsStore::OpenInMemory();
+    for (PrefsStore* store : {file.get(), memory.get()}) {
+        SCOPED_TRACE(store->Path());
+        int before = store->Commits();
+        store->SetInt("Coin", 10);
+        EXPECT_EQ(store->Commits(), before + 1);
+        {
+            PrefsStore::Batch win(*store);
+            store->SetInt("Star3_Mode0", 3);
+            store->SetString("Stats_3_Mode0", "31");
+            {
+                PrefsStore::Batch coins(*store);
+                store->SetInt("Coin", 40);
+            }
+            store->DeleteKey("LastDieTime");
+            EXPECT_EQ(store->Commits(), before + 1) << "nothing commits inside the batch";
+        }
+        EXPECT_EQ(store->Commits(), before + 2);
+        { PrefsStore::Batch nothing(*store); }
+        EXPECT_EQ(store->Commits(), before + 2);
+    }
+}
+
 // A full disk, made with a file-size limit in a child process: writes fail, values stay in memory,
 // the failure is counted and told once per commit; with space again the next write stores all of it.
 TEST(PrefsBatch, AFullDiskKeepsValuesInMemoryAndTheNextWriteWithSpaceStoresEverything) {

@@ -83,6 +83,12 @@ TEST_F(LevelFlow, AnotherLevelReplacesTheMapAndLeavingOnlyHidesIt) {
     EXPECT_FALSE(level3) << "loading another level destroys the previous one";
     ASSERT_EQ(lm->GetObject()->ChildCount(), 1);
     EXPECT_EQ(lm->GetObject()->Child(0)->name, "Level 4");
+    // Only the level in play keeps its template: a run through the catalogue does not pile them up
+    // (the bot's soak of 475 levels grew 13 MB before).
+    EXPECT_FALSE(zv::Assets::IsTemplateLoaded("Mode0/Level 3"));
+    EXPECT_TRUE(zv::Assets::IsTemplateLoaded("Mode0/Level 4"));
+    Start(5, GameMode::Mode1);
+    EXPECT_FALSE(zv::Assets::IsTemplateLoaded("Mode0/Level 4"));
 }
 
 TEST_F(LevelFlow, TheTutorialShowsOnlyOnTheNewestUnlockedLevel) {

@@ -81,6 +81,28 @@ TEST_F(WithLivesAndWallet, ASkipPaysThroughTheWalletSoTheNextChangeKeepsIt) {
     EXPECT_EQ(PrefInfo::GetCoin(), 17) << "the skip's coins were not lost to the next wallet write";
 }
 
+// Each commit of the record is a sync of the file: a level's start writes nothing, and its win or
+// its loss reaches the record as one transaction, lives, stars, unlock, IQ and coins together.
+TEST_F(WithLivesAndWallet, ALevelsStartWritesNothingAndItsOutcomeIsOneCommit) {
+    AddStockAndWallet();
+    auto commits = [] { return zv::Prefs::Get().Commits(); };
+    int before = commits();
+    Start(3, M0);
+    world->RunFor(0.5);
+    EXPECT_EQ(commits(), before) << "the start";
+    Map()->Lose();
+    world->RunFor(0.3);
+    ASSERT_EQ(Lives(), 4);
+    EXPECT_EQ(commits(), before + 1) << "the loss";
+    gc->RetryFail();
+    world->RunFor(0.5);
+    EXPECT_EQ(commits(), before + 1) << "the retry";
+    Map()->Finish();
+    world->RunFor(0.1);
+    EXPECT_EQ(PrefInfo::GetLevelStar(3, M0), gc->currentStar);
+    EXPECT_EQ(commits(), before + 2) << "the win";
+}
+
 TEST_F(WithLivesAndWallet, TheLoseScreenRetryWantsALife) {
     PrefInfo::SetHeart(1);
     AddStockAndWallet();

@@ -294,8 +294,8 @@ TEST_P(LoseRetract, HandBackWalksTheArmHomeEmptyPlaysItsAnimationIfAnyAndRaisesO
 INSTANTIATE_TEST_SUITE_P(Animations, LoseRetract,
                          ::testing::Values(BackCase{"sad", "sad"}, BackCase{"", "idle"}));
 
-// Home with the prize: the hand and the prize go with the character's hand as it jumps, the prize
-// upright whatever way the walk left it turned.
+// Home with the prize: the hand settles into the character's hand and goes with it as it jumps, the
+// prize upright whatever way the walk left it turned.
 TEST_F(Grab, AfterTheWinTheHandFollowsTheCharactersHandAndThePrizeStaysUpright) {
     ReachCakeWithBends();
     Object* cakeObj = Live("Cake");
@@ -303,6 +303,10 @@ TEST_F(Grab, AfterTheWinTheHandFollowsTheCharactersHandAndThePrizeStaysUpright) 
     Run(600);
     ASSERT_EQ(wins, 1);
     ASSERT_EQ(cakeObj->Parent(), HandObj());
+    // The walk ends at Oldpos, below the drawn arm's end; the hand has settled on it since.
+    auto* ani = Find<AnimControll>("Character");
+    EXPECT_LT(Vec3::Distance(HandObj()->Position(), ani->GetBonePos(HandControll::kHandBone)), 1e-3f)
+        << "the prize is held in the character's own hand";
     HandObj()->SetRotation(140); // as a walk may leave it
     Frames(1);
     EXPECT_NEAR(cakeObj->Rotation(), 0, 1e-3f);

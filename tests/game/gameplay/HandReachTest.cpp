@@ -217,14 +217,48 @@ TEST_F(HandLevel, ReleasingOverNoTargetLeavesTheArmAndTheNextDragGoesOnFromTheHa
     EXPECT_NEAR(HandAt().y, at.y - 1, 0.02f);
 }
 
+// The arm leaves the body at the shoulder and goes with it when the character moves (the edge collider
+// too once the arm has a shape); the hand starts at the end of the hanging arm. While the line shows
+// it stands in for the skeleton's own arm, which is back once the line is hidden.
+TEST_F(HandLevel, TheArmLeavesFromTheShoulderGoesWithItAndHandsTheDrawnArmBack) {
+    Frames(1);
+    SkeletonAnimation& body = *Find<AnimControll>("Character")->ani;
+    Object* character = body.GetObject();
+    auto shoulder = [&] { return body.BoneWorldPosition(HandControll::kShoulderBone).xy(); };
+    auto edgeStart = [&] { return hc->lineCol->points.front() + hc->GetObject()->Position().xy(); };
+    EXPECT_LT(Vec2::Distance(LineAt(0).xy(), shoulder()), 1e-4f);
+    EXPECT_EQ(LineAt(1), hc->OriginalHandPos->Position());
+    EXPECT_EQ(HandObj()->Position(), hc->OriginalHandPos->Position());
+
+    character->SetPosition(character->Position() + Vec3{0.4f, 0.3f, 0});
+    Frames(1);
+    EXPECT_LT(Vec2::Distance(LineAt(0).xy(), shoulder()), 1e-4f) << "the root follows the shoulder";
+
+    ClearCrate();
+    Grab();
+    SlideTo(HandAt() + Vec2{1, 3});
+    EXPECT_LT(Vec2::Distance(edgeStart(), shoulder()), 1e-4f);
+    character->SetPosition(character->Position() + Vec3{-0.4f, 0.2f, 0});
+    Frames(1);
+    EXPECT_LT(Vec2::Distance(LineAt(0).xy(), shoulder()), 1e-4f);
+    EXPECT_LT(Vec2::Distance(edgeStart(), shoulder()), 1e-4f) << "what props hit is where the arm is drawn";
+
+    const int drawnArm = body.Skeleton().Data().FindSlot(HandControll::kDrawnArmSlots[0]);
+    EXPECT_TRUE(body.StoodIn(drawnArm));
+    hc->EndGame();
+    Frames(int(0.5f / kStep) + 2);
+    ASSERT_FALSE(Line().Enabled());
+    EXPECT_FALSE(body.StoodIn(drawnArm)) << "the character has its own arm again";
+}
+
 TEST_F(HandLevel, AHandSentIntoASolidStopsAtItsSurfaceAndTheLineEndsThere) {
     Frames(1);
-    Vec2 root = LineAt(0).xy();
+    Vec2 start = HandAt();
     Grab();
-    SlideTo({root.x, 0}, 20, 60); // straight up through the crate (its bottom is at y -2.85)
+    SlideTo({start.x, 0}, 20, 60); // straight up through the crate (its bottom is at y -2.85)
     // The palm (radius 0.3, 0.35 ahead of the wrist) rests on the crate's bottom face.
     EXPECT_NEAR(HandAt().y, -2.85f - 0.65f, 0.03f);
-    EXPECT_NEAR(HandAt().x, root.x, 0.03f);
+    EXPECT_NEAR(HandAt().x, start.x, 0.03f);
     EXPECT_TRUE(Find<HandScript>("Hand")->onTouch);
     EXPECT_EQ(LineEnd(), HandObj()->Position()) << "where physics holds the hand";
 }

@@ -1,5 +1,7 @@
 #include "LocalizationFixture.h"
 
+#include "engine/ui/Label.h"
+
 #include "game/localization/LocalizationImage.h"
 #include "game/localization/LocalizationText.h"
 #include "game/localization/LocalizationText2d.h"
@@ -50,6 +52,19 @@ void LabelsFollowASwitch(LabelComponents& f) {
 
 TEST_F(LabelComponents, ScreenLabelsFollowASwitch) { LabelsFollowASwitch<LocalizationText>(*this); }
 TEST_F(LabelComponents, WorldLabelsFollowASwitch) { LabelsFollowASwitch<LocalizationText2d>(*this); }
+
+TEST_F(LabelComponents, AScreenLabelFitsItsTranslationToItsBoxUnlessToldNotTo) {
+    MakeService();
+    auto [fitted, fittedLabel] = MakeUI<LocalizationText, zv::Label>("Fitted");
+    auto [plain, plainLabel] = MakeUI<LocalizationText, zv::Label>("Plain");
+    plain->fitToBox = false;
+    EXPECT_FALSE(fittedLabel->bestFit);
+    fitted->Set("/Common/TwoLines");
+    plain->Set("/Common/TwoLines");
+    EXPECT_EQ(fittedLabel->text, "Well\ndone");
+    EXPECT_TRUE(fittedLabel->bestFit);
+    EXPECT_FALSE(plainLabel->bestFit);
+}
 
 TEST_F(LabelComponents, ALabelRefreshedByAFailedSwitchDoesNotStartAnother) {
     zv::Assets::SetRoot(DataDir("novocab"));

@@ -316,8 +316,16 @@ TEST_F(PrefFixture, TamperedValuesAreReadWithinTheirMeaningAndLoggedOncePerKey) 
         {"Heart", 1000000, [] { return PrefInfo::GetHeart(); }, kMaxLives},
         {"Heart", -5, [] { return PrefInfo::GetHeart(); }, 0},
         {"TotalExtraLife", INT_MAX, [] { return PrefInfo::TotalExtraLife(); }, kMaxExtraLives},
-        {"CurrentDailyIndex", 99, [] { return PrefInfo::CurrentDailyIndex(); }, 6},
+        // An index outside the seven-day cycle starts it again (day 7's prize is not for the taking).
+        {"CurrentDailyIndex", 99, [] { return PrefInfo::CurrentDailyIndex(); }, 0},
+        {"CurrentDailyIndex", -1, [] { return PrefInfo::CurrentDailyIndex(); }, 0},
         {"TotalStar_Mode2", -7, [] { return PrefInfo::GetTotalStar(M::Mode2); }, 0},
+        {"DayClaimed", -9, [] { return PrefInfo::GetDayClaim(); }, 0},
+        {"Skin0", -4, [] { return PrefInfo::GetCurrentSkin(0); }, 0},
+        {"Skin1", INT_MAX, [] { return PrefInfo::GetCurrentSkin(1); }, 0},
+        {"SkinAds3", INT_MAX, [] { return PrefKeys::SkinAds(3).Get(); }, PrefKeys::kMaxSkinAds},
+        {"level_show_rate", -100, [] { return PrefKeys::LevelShowRate.Get(); }, 0},
+        {"AdSetting_time_reward", INT_MAX, [] { return PrefKeys::AdSettingTimeReward.Get(); }, 3600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key + std::string(" = ") + std::to_string(c.stored));
@@ -335,6 +343,22 @@ TEST_F(PrefFixture, TamperedValuesAreReadWithinTheirMeaningAndLoggedOncePerKey) 
         float read = PrefInfo::GetIQ();
         EXPECT_TRUE(std::isfinite(read) && read >= kMinIQ && read <= kMaxIQ) << iq << " read as " << read;
     }
+    // A last free spin after now would hold the next one back for as long: the day counts from now.
+    FreshStore();
+    Store().SetString("LastSpinTime", "9999-12-31 23:59:59");
+    EXPECT_EQ(PrefInfo::GetLastSpinTime(), clock->Now());
+    EXPECT_EQ(Store().GetString("LastSpinTime"), clock->Now().Format()) << "mended once, so the day really passes";
+    // Counts saturate at the int range instead of wrapping when a grant or a spend is added.
+    FreshStore();
+    Store().SetInt("Hint", INT_MAX);
+    PrefInfo::AddHint(5);
+    EXPECT_EQ(PrefInfo::TotalHint(), INT_MAX);
+    Store().SetInt("Hint", INT_MIN + 1);
+    PrefInfo::AddHint(-5);
+    EXPECT_EQ(PrefInfo::TotalHint(), INT_MIN);
+    Store().SetInt("SkinAds2", INT_MAX);
+    PrefKeys::SkinAds(2).Add(1);
+    EXPECT_EQ(Store().GetInt("SkinAds2"), PrefKeys::kMaxSkinAds);
     // Unlocking past the end stops one past the last level; the first-run IQ seeding is bounded.
     FreshStore();
     PrefInfo::SetTotalUnlockedLevel(INT_MAX, M::Mode3);

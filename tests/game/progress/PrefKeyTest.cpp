@@ -21,7 +21,9 @@ struct DateTimeRow {
 std::vector<DateTimeRow> DateTimeKeys() {
     return {
         {"LastDieTime", PrefInfo::SetLastDieTime, PrefInfo::GetLastDieTime, PrefFixture::kNow},
-        {"LastSpinTime", PrefInfo::SetLastSpinTime, PrefInfo::GetLastSpinTime, PrefFixture::kNow.AddDays(-1)},
+        // The key itself: PrefInfo's reader also takes a time after now as now (a meaning, not an encoding).
+        {"LastSpinTime", PrefInfo::SetLastSpinTime, [] { return PrefKeys::LastSpinTime.Get(); },
+         PrefFixture::kNow.AddDays(-1)},
         {"LastSpin", [](DateTime t) { PrefKeys::LastSpin.Set(t); }, [] { return PrefKeys::LastSpin.Get(); },
          DateTime::MinValue()},
         {"TimeToShowAds", [](DateTime t) { PrefKeys::TimeToShowAds.Set(t); },

@@ -155,6 +155,23 @@ TEST_F(Services, ANewInterstitialWaitsUntilTheLastOneIsBooked) {
     EXPECT_FALSE(hub->ShowInterstitialAd()); // now the schedule itself says no
 }
 
+TEST_F(Services, AnInterstitialsEndIsBookedInTheRecordAsOneCommit) {
+    Boot();
+    Unlock(4);
+    ads->countGame = 3;
+    ASSERT_TRUE(hub->ShowInterstitialAd());
+    zv::Time::SetTimeScale(0); // held until the ad has closed
+    Play(7);
+    ASSERT_TRUE(ads->chk);
+    int before = zv::Prefs::Get().Commits();
+    zv::Time::SetTimeScale(1);
+    Frames(2);
+    ASSERT_FALSE(ads->chk);
+    EXPECT_TRUE(PrefKeys::TimeToShowAds.Has());
+    EXPECT_EQ(PrefKeys::CountGameToShowAds.Get(), 0);
+    EXPECT_EQ(zv::Prefs::Get().Commits(), before + 1) << "the clock and the game count together";
+}
+
 TEST_F(Services, AFailedInterstitialStillRestartsTheSchedule) {
     adSettings.fillRate = 0;
     Boot();

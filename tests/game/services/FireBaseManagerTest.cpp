@@ -54,6 +54,21 @@ TEST_F(Remote, AnEventIsQueuedOneSecondOfGameTimeAfterItWasAsked) {
     EXPECT_EQ(Queued().size(), 2u);
 }
 
+// A win asks for two events at once; they reach the queue in one commit (one sync), in order.
+TEST_F(Remote, EventsSentInTheSameFrameAreOneCommit) {
+    AddFirebase();
+    Play(0.1);
+    FireBaseManager::LogEvent("LEVEL_WIN_012");
+    FireBaseManager::LogEvent("LEVEL_WIN_MODE_Mode0_LV_012");
+    int before = FireBaseManager::Queue()->Commits();
+    Play(1.1);
+    EXPECT_EQ(Queued(), (std::vector<std::string>{"LEVEL_WIN_012", "LEVEL_WIN_MODE_Mode0_LV_012"}));
+    EXPECT_EQ(FireBaseManager::Queue()->Commits(), before + 1);
+    FireBaseManager::LogEvent("ADS_INTER");
+    Play(1.1);
+    EXPECT_EQ(FireBaseManager::Queue()->Commits(), before + 2);
+}
+
 TEST_F(Remote, WithTheClientNeverReadyAnEventIsHandedOverAfterAboutFiveSecondsAndNotKept) {
     RemoteSettings::Current().analyticsEnabled = false;
     AddFirebase();

@@ -77,6 +77,8 @@ TEST_F(Applied, ARefusedValueIsSkippedAndTheRestStillApplies) {
         {"AdSetting_time_normal2", "45,x,50,55"}, {"AdSetting_play2", "-1,2,2,2"},   {"AdSetting_level2", "3,15,35,60,100001"},
         {"AdSetting_play2", "3, 2,2,2"},        {"AdSetting_level2", "3,15,,60"},  {"AdSetting_play2", "!"},
         {"HeartRegenRate", "50-0"},             {"HeartRegenRate", "abc"},          {"HeartRegenRate", "100-1,50-3"},
+        // Plain digits past an int: a number out of bounds (refused), not a non-number (the end).
+        {"level_show_rate", "99999999999"},     {"AdSetting_time_reward2", "18446744073709551615"},
     };
     for (const Case& c : cases) {
         zv::Prefs::Set(zv::PrefsStore::OpenInMemory());

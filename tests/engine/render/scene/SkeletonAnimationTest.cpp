@@ -99,5 +99,80 @@ TEST_F(SkeletonAnimationTest, ABadFileLeavesAnEmptySkeleton) {
     ExpectAt(s->BoneWorldPosition("tip"), {0, 0});
 }
 
+// A figure (tests/engine/render/scene/data/figure.json): a green 1x1 body, a yellow arm one unit up and
+// a small red head over the body's middle, in that draw order.
+SkeletonAnimation* AddFigure(World& world) {
+    Object* o = world.CreateObject("Figure");
+    o->SetActive(false);
+    auto* s = o->AddComponent<SkeletonAnimation>();
+    s->dataFile = "figure.json";
+    s->animationName = "still";
+    s->sortingLayer = SortingLayer::Props;
+    o->SetActive(true);
+    return s;
+}
+
+// Something drawn over the body can go under the head: the slots from the front slot on are a second
+// pass at their own place in the sort. The skeleton still advances once a frame.
+TEST_F(SkeletonAnimationTest, ItsFrontSlotsCanGoOverWhatIsDrawnOverItsBody) {
+    const Color blue = Color::FromBytes(0, 0, 255);
+    auto* s = AddFigure(*world);
+    ASSERT_TRUE(s->IsLoaded());
+    auto* between = AddSprite("Between", {0.3f, 0, 0}, blue); // covers x -0.2 .. 0.8
+    between->sortingLayer = SortingLayer::Props;
+    between->sortingOrder = 5;
+    struct Case {
+        const char* what;
+        std::string front;
+        Pixel middle; // where the body, the head and the blue square all cover
+    };
+    const Case cases[] = {
+        {"one pass: all of it under the square", "", ToPixel(blue)},
+        {"the head in front", "head", Pixel{255, 0, 0, 255}},
+        {"a front slot the file lacks: one pass", "hat", ToPixel(blue)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s->frontSlot = c.front;
+        s->frontLayer = SortingLayer::Props;
+        s->frontOrder = 10;
+        render->DrawFrame();
+        EXPECT_EQ(At({0, 0}), c.middle);
+        EXPECT_EQ(At({0.4f, 0}), ToPixel(blue)) << "the body stays under the square";
+        EXPECT_EQ(At({-0.4f, 0}), (Pixel{0, 255, 0, 255})) << "and shows beside it";
+        EXPECT_EQ(At({0, 1}), (Pixel{255, 255, 0, 255})) << "the arm is drawn once, in its pass";
+    }
+    s->frontSlot = "head";
+    world->RunFrames(30);
+    EXPECT_NEAR(s->AnimationState().Current(0)->time, 0.5, 1e-4) << "advanced once a frame, not once a pass";
+}
+
+// A stand-in draws that part of the figure instead while it shows: the slots come back when it is
+// hidden or gone.
+TEST_F(SkeletonAnimationTest, SlotsStoodInForDrawOnlyWhileTheStandInDoesNot) {
+    auto* s = AddFigure(*world);
+    auto* standIn = AddSprite("Stand-in", {0.7f, -1.5f, 0}, Color::White());
+    const Pixel yellow{255, 255, 0, 255};
+    LogWatch log;
+    s->SetStandIn({"arm", "tail"}, standIn);
+    EXPECT_TRUE(log.Saw("tail")) << "a slot the figure lacks is named";
+    render->DrawFrame();
+    EXPECT_EQ(At({0, 1}), kSkyPixel);
+    EXPECT_EQ(At({-0.4f, 0}), (Pixel{0, 255, 0, 255})) << "only the stood-in slots go";
+    standIn->SetEnabled(false);
+    render->DrawFrame();
+    EXPECT_EQ(At({0, 1}), yellow);
+    standIn->SetEnabled(true);
+    standIn->GetObject()->SetActive(false);
+    render->DrawFrame();
+    EXPECT_EQ(At({0, 1}), yellow);
+    standIn->GetObject()->SetActive(true);
+    render->DrawFrame();
+    EXPECT_EQ(At({0, 1}), kSkyPixel);
+    world->DestroyImmediate(standIn->GetObject());
+    render->DrawFrame();
+    EXPECT_EQ(At({0, 1}), yellow);
+}
+
 } // namespace
 } // namespace zv::test

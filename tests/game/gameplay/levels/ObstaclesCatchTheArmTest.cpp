@@ -5,41 +5,15 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "game/gameplay/BlockObj.h"
-#include "tests/game/gameplay/HandTestKit.h"
-
-#include <filesystem>
-#include <regex>
+#include "tests/game/gameplay/levels/ShippedCatalogue.h"
 
 using namespace zv;
 using namespace zvtest;
 
 namespace {
 
-const std::string kAssets = std::string(ZAVUZ_SOURCE_DIR) + "/assets";
-
-std::vector<std::pair<int, int>> AllShippedLevels() {
-    std::vector<std::pair<int, int>> out;
-    const std::regex name(R"(Level ([1-9][0-9]*)\.json)");
-    for (int mode = 0; mode < 4; ++mode) {
-        std::error_code ec;
-        std::vector<int> levels;
-        for (const auto& e : std::filesystem::directory_iterator(kAssets + "/Mode" + std::to_string(mode), ec)) {
-            std::smatch m;
-            std::string file = e.path().filename().string();
-            if (std::regex_match(file, m, name)) levels.push_back(std::stoi(m[1]));
-        }
-        std::sort(levels.begin(), levels.end());
-        for (int l : levels) out.emplace_back(mode, l);
-    }
-    return out;
-}
-
-class ShippedObstacles : public HandLevel, public ::testing::WithParamInterface<std::pair<int, int>> {
+class ShippedObstacles : public ShippedLevelInPlay {
 public:
-    std::string LevelFile() const override {
-        return kAssets + "/Mode" + std::to_string(GetParam().first) + "/Level " + std::to_string(GetParam().second) +
-               ".json";
-    }
     std::vector<BlockObj*> Obstacles() const { return map->dynamicContent->GetComponentsInChildren<BlockObj>(); }
 };
 
@@ -73,8 +47,6 @@ TEST_P(ShippedObstacles, AnArmLaidAcrossAnyObstacleLosesTheLevel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedObstacles, ::testing::ValuesIn(AllShippedLevels()), [](const auto& info) {
-    return "Mode" + std::to_string(info.param.first) + "_Level" + std::to_string(info.param.second);
-});
+INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedObstacles, ::testing::ValuesIn(AllShippedLevels()), ShippedLevelName);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "game/gameplay/HintSetUp.h"
 #include "game/gameplay/WinLoseController.h"
 #include "game/localization/LocalizationText.h"
+#include "tests/game/gameplay/levels/ShippedCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -25,33 +26,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using zvtest::AllShippedLevels;
+using zvtest::ShippedLevels;
+
 const std::string kAssets = std::string(ZAVUZ_SOURCE_DIR) + "/assets";
 
 // How many levels each mode has.
 constexpr int kModeCounts[] = {275, 70, 70, 60};
 constexpr int kModes = int(std::size(kModeCounts));
-
-// The level numbers of the files "Level N.json" under assets/Mode<mode>, in order.
-std::vector<int> ShippedLevels(int mode) {
-    std::vector<int> levels;
-    std::error_code ec;
-    const std::regex name(R"(Level ([1-9][0-9]*)\.json)");
-    for (const auto& entry : fs::directory_iterator(kAssets + "/Mode" + std::to_string(mode), ec)) {
-        std::smatch m;
-        std::string file = entry.path().filename().string();
-        if (std::regex_match(file, m, name)) levels.push_back(std::stoi(m[1]));
-    }
-    std::sort(levels.begin(), levels.end());
-    return levels;
-}
-
-// (mode, level) of every shipped template.
-std::vector<std::pair<int, int>> AllShippedLevels() {
-    std::vector<std::pair<int, int>> out;
-    for (int mode = 0; mode < kModes; ++mode)
-        for (int level : ShippedLevels(mode)) out.emplace_back(mode, level);
-    return out;
-}
 
 // The English texts by ID; the vocabulary check keeps every other language's IDs the same.
 const std::map<std::string, std::string>& English() {

@@ -219,6 +219,9 @@ TEST_F(Obstacle, OnTheWayHomeTheHandAndTheCarriedTargetPassObstaclesButTheArmIsS
         for (int i = 0; i < 400 && wins == 0 && pre == 0; ++i) {
             Frames(1);
             if (cake->Parent() != HandObj() || Count() < 2) continue;
+            // The last stretch home ends beside the shoulder, where anything beside the cake is on the
+            // short arm too: by then the obstacle has been passed over and stays behind.
+            if (c.aside > 0 && Vec2::Distance(HandAt(), LineAt(0).xy()) < 1.5f) continue;
             // Beside the line from the arm's root to the hand, level with the cake.
             Vec2 along = (HandAt() - LineAt(0).xy()).Normalized();
             Vec2 at = cake->Position().xy() + Vec2{-along.y, along.x} * c.aside;
