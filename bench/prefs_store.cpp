@@ -44,6 +44,36 @@ void BM_SetIntDurable(benchmark::State& state) {
 }
 BENCHMARK(BM_SetIntDurable)->Unit(benchmark::kMicrosecond);
 
+// What a won level writes (stars, statistics, unlock of the next level, total stars, IQ, coins):
+// each write its own synced commit, or the six in one batch, as the game writes an outcome.
+void WriteWin(zv::PrefsStore& s, int v) {
+    s.SetInt("Star12_Mode0", v % 4);
+    s.SetString("Stats_12_Mode0", "31");
+    s.SetString("Stats_13_Mode0", "01");
+    s.SetInt("TotalStar_Mode0", v);
+    s.SetFloat("IQ", 85.0f + float(v % 100) * 0.1f);
+    s.SetInt("Coin", v);
+}
+
+void BM_WinOutcomeSixCommits(benchmark::State& state) {
+    StoreFixture f;
+    if (!f.store) return state.SkipWithError("cannot open the store");
+    int v = 0;
+    for (auto _ : state) WriteWin(*f.store, ++v);
+}
+BENCHMARK(BM_WinOutcomeSixCommits)->Unit(benchmark::kMicrosecond);
+
+void BM_WinOutcomeOneBatch(benchmark::State& state) {
+    StoreFixture f;
+    if (!f.store) return state.SkipWithError("cannot open the store");
+    int v = 0;
+    for (auto _ : state) {
+        zv::PrefsStore::Batch win(*f.store);
+        WriteWin(*f.store, ++v);
+    }
+}
+BENCHMARK(BM_WinOutcomeOneBatch)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

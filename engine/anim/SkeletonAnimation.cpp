@@ -28,7 +28,9 @@ Affine2 FromBone(const BoneAffine& m) { return {m.a, m.c, m.b, m.d, m.tx, m.ty};
 } // namespace
 
 SkeletonAnimation::SkeletonAnimation()
-    : skeleton_(std::make_unique<zv::Skeleton>(nullptr)), state_(std::make_unique<zv::AnimationState>(nullptr)) {}
+    : skeleton_(std::make_unique<zv::Skeleton>(nullptr)), state_(std::make_unique<zv::AnimationState>(nullptr)) {
+    JoinAnimationPass();
+}
 
 SkeletonAnimation::~SkeletonAnimation() = default;
 

@@ -9,7 +9,8 @@
 //   OnFrame         every frame, also at time scale 0
 //   OnAfterFrame    every frame, after the sequences and delayed calls
 //   OnAnimate       every frame in the animation pass (particles, skeletons), in hierarchy order,
-//                   from the frame it is enabled; only while a render system runs the pass
+//                   from the frame it is enabled; only while a render system runs the pass, and
+//                   only for components that called JoinAnimationPass() in their constructor
 //   OnDisabled      when the component is disabled or its object leaves the active hierarchy
 //   OnDestroyed     once, when it is destroyed (only if OnCreated ran)
 //   OnAppPause      when the app goes to / comes back from the background
@@ -83,7 +84,7 @@ public:
     virtual void OnPhysicsStep() { unused_ |= kUsesPhysicsStep; }
     virtual void OnFrame() { unused_ |= kUsesFrame; }
     virtual void OnAfterFrame() { unused_ |= kUsesAfterFrame; }
-    virtual void OnAnimate() { unused_ |= kUsesAnimate; }
+    virtual void OnAnimate() {}
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnAppPause(bool /*paused*/) {}
@@ -101,6 +102,11 @@ public:
     template <class B>
     static void Reflect(B&) {}
 
+protected:
+    // A component that overrides OnAnimate says so in its constructor; only those join the
+    // animation pass, so the pass never meets the thousands of components that have none.
+    void JoinAnimationPass() { joinsAnimationPass_ = true; }
+
 private:
     friend class World;
     friend class Object;
@@ -108,7 +114,7 @@ private:
 
     // Set by the base implementations of the per-step calls, so the loop stops calling a component
     // that does not override them.
-    enum : unsigned { kUsesPhysicsStep = 1, kUsesFrame = 2, kUsesAfterFrame = 4, kUsesAnimate = 8 };
+    enum : unsigned { kUsesPhysicsStep = 1, kUsesFrame = 2, kUsesAfterFrame = 4 };
     unsigned unused_ = 0;
 
     Object* object_ = nullptr;
@@ -120,6 +126,7 @@ private:
     bool firstFrameQueued_ = false;
     bool inLists_ = false;
     bool inAnimateList_ = false;
+    bool joinsAnimationPass_ = false;
     bool destroyRequested_ = false;
     int sequenceCount_ = 0;
 };

@@ -159,8 +159,7 @@ void World::ComponentEnabledChanged(Component* c) {
 }
 
 void World::AddToAnimateList(Component* c) {
-    if (c->inAnimateList_ || (c->unused_ & Component::kUsesAnimate)) return;
-    if (notAnimated_.count(std::type_index(typeid(*c)))) return;
+    if (c->inAnimateList_ || !c->joinsAnimationPass_) return;
     c->inAnimateList_ = true;
     animateList_.push_back(c);
     animateOrderVersion_ = 0; // a newcomer takes its place at the next pass
@@ -169,8 +168,7 @@ void World::AddToAnimateList(Component* c) {
 void World::RemoveFromLists(Component* c) {
     if (c->inAnimateList_) {
         c->inAnimateList_ = false;
-        for (auto& e : animateList_)
-            if (e == c) e = nullptr;
+        std::erase(animateList_, c); // a pass runs from its own copy of the list
     }
     if (!c->inLists_) return;
     c->inLists_ = false;

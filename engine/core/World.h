@@ -10,8 +10,6 @@
 
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_set>
 #include <vector>
 
 namespace zv {
@@ -137,8 +135,6 @@ private:
     // OnAnimate users, kept in hierarchy order: re-sorted when the hierarchy or the list changed.
     std::vector<Component*> animateList_, animatePass_;
     uint64_t animateOrderVersion_ = 0;
-    // Types seen not to override OnAnimate: their components never join the list.
-    std::unordered_set<std::type_index> notAnimated_;
     std::vector<std::unique_ptr<SeqTask>> tasks_;
     std::vector<DelayedCall> delayed_;
     std::vector<Ref<Object>> destroyObjects_;

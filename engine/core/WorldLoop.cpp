@@ -287,7 +287,6 @@ static std::vector<int> HierarchyKey(const Component* c, const std::vector<Scene
 }
 
 void World::SortAnimateList() {
-    std::erase(animateList_, nullptr);
     if (animateOrderVersion_ == Object::HierarchyVersion()) return;
     animateOrderVersion_ = Object::HierarchyVersion();
     if (animateList_.size() < 2) return;
@@ -310,12 +309,7 @@ void World::RunAnimateCalls() {
     for (Component* c : pass) {
         if (!c->IsActiveAndEnabled()) continue;
         Guard(c, "Advance", [&] { c->OnAnimate(); });
-        if (c->unused_ & Component::kUsesAnimate) {
-            notAnimated_.insert(std::type_index(typeid(*c)));
-            c->inAnimateList_ = false; // dropped below; entries of components gone are already null
-        }
     }
-    std::erase_if(animateList_, [](Component* c) { return !c || !c->inAnimateList_; });
     pass.clear();
     animatePass_.swap(pass);
 }

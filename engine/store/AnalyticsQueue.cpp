@@ -94,6 +94,7 @@ std::unique_ptr<AnalyticsQueue> AnalyticsQueue::Open(const std::string& path, st
 }
 
 AnalyticsQueue::~AnalyticsQueue() {
+    insert_ = {};
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -108,12 +109,12 @@ bool AnalyticsQueue::AppendAll(const std::vector<NewRow>& rows) {
         for (const NewRow& r : rows) all += (all.empty() ? "" : ", ") + r.name;
         return all;
     };
-    SqliteStatement insert;
     std::string error;
-    if (!insert.Prepare(db_, "INSERT INTO events(name, time) VALUES(?1, ?2)", &error)) {
+    if (!insert_.IsPrepared() && !insert_.Prepare(db_, "INSERT INTO events(name, time) VALUES(?1, ?2)", &error)) {
         Log::Error("analytics: cannot queue " + names() + ": " + error);
         return false;
     }
+    SqliteStatement& insert = insert_;
     // One row alone is its own transaction, as before; several share one commit (and one sync).
     bool together = rows.size() > 1;
     if (together && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -137,19 +138,22 @@ bool AnalyticsQueue::AppendAll(const std::vector<NewRow>& rows) {
         return false;
     }
     ++commits_;
+    if (rows_ >= 0) rows_ += int64_t(rows.size());
     Trim();
     return true;
 }
 
 void AnalyticsQueue::Trim() {
     if (rowLimit_ <= 0) return;
-    int64_t over = Count() - rowLimit_;
+    if (rows_ < 0) rows_ = Count();
+    int64_t over = rows_ - rowLimit_;
     if (over <= 0) return;
     SqliteStatement drop;
     if (!drop.Prepare(db_, "DELETE FROM events WHERE id IN (SELECT id FROM events WHERE exported = 1 ORDER BY id LIMIT ?1)"))
         return;
     drop.BindInt(1, over);
-    drop.Run();
+    if (drop.Run() == SQLITE_DONE) rows_ -= sqlite3_changes(db_);
+    else rows_ = -1; // count again next time
 }
 
 std::vector<AnalyticsQueue::Row> AnalyticsQueue::Pending(int limit) const {
@@ -186,6 +190,7 @@ int AnalyticsQueue::ExportTo(const std::string& file, std::string* error) {
         return fail("the queue is busy: " + Message(db_));
     auto rollback = [&](const std::string& why) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        rows_ = -1; // a trim inside may have been undone
         return fail(why);
     };
     std::string text;

@@ -4,6 +4,8 @@
 // so a crash between two events keeps the first. Exporting (to a file or a collector) marks rows
 // in the same transaction that reads them, so a row is handed on once. The file stays small: past
 // the row limit the oldest rows already handed on are dropped; rows not yet exported never are.
+#include "engine/store/SqliteStatement.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,6 +68,9 @@ private:
     sqlite3* db_ = nullptr;
     int64_t rowLimit_ = 10000;
     int commits_ = 0;
+    // Kept for the queue's life: an event a frame should not compile its SQL or count the table.
+    SqliteStatement insert_;
+    int64_t rows_ = -1; // rows in the table, once counted; the file is ours alone while we run
 };
 
 } // namespace zv

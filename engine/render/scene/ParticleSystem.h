@@ -22,6 +22,7 @@ struct Particle {
 
 class ParticleSystem : public Renderer {
 public:
+    ParticleSystem() { JoinAnimationPass(); }
     int burstCount = 20;
     float lifetime = 1;           // seconds
     Vec2 startSpeed{2, 4};        // world units per second, lowest and highest

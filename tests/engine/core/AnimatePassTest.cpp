@@ -22,6 +22,7 @@ public:
 // Writes its label into the journal at each call and may do one thing to the world meanwhile.
 class Mover : public Component {
 public:
+    Mover() { JoinAnimationPass(); }
     std::string label;
     std::function<void(Mover&)> once;
     void OnAnimate() override {
