@@ -65,13 +65,14 @@ start)
     for i in $(seq "$runs"); do
         rm -f "$data/zavuz.log"
         launched="$(date +%s%N)"
-        DISPLAY="$disp" "$bin" --data-dir "$data" --seconds 0.5 >/dev/null 2>&1 || true
+        # A run that does not end (a quit that hangs) is cut off; its first frame still counts.
+        DISPLAY="$disp" timeout 20 "$bin" --data-dir "$data" --seconds 0.5 >/dev/null 2>&1 || true
         line="$(grep -o 'first frame after [0-9]* ms.*' "$data/zavuz.log" | head -n 1)"
         echo "$line" | awk '{ print $4 }' >>"$data/window.txt"
         # Builds that log the process's start on the system clock give the time from the launch.
         echo "$line" | awk -v l="$launched" '/process started at/ { printf "%d\n", $10 * 1000 + $4 - l / 1e6 }' >>"$data/launch.txt"
         rm -f "$data/zavuz.log"
-        "$bin" --headless --data-dir "$data" --seconds 0.02 >/dev/null 2>&1 || true
+        timeout 20 "$bin" --headless --data-dir "$data" --seconds 0.02 >/dev/null 2>&1 || true
         grep -o 'first frame after [0-9]* ms' "$data/zavuz.log" | head -n 1 | awk '{ print $4 }' >>"$data/headless.txt"
     done
     echo "first frame over $runs launches (medians): window $(median <"$data/window.txt") ms after the process's start," \

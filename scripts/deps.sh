@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   sqlite3 xvfb xauth python3
+  # the sanitized suite and the fuzz harnesses (.ci/run, tools/fuzz/run.sh): clang, its sanitizer and
+  # libFuzzer runtimes, and llvm-symbolizer so that a report names files and lines
+  clang libclang-rt-dev llvm
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -94,6 +94,30 @@ TEST(Physics, QueriesSeeTransformsWrittenSinceTheLastStep) {
     EXPECT_NEAR(hit->point.x, 4, 1e-3);
 }
 
+// A query brings only the colliders on its layers up to date; one moved meanwhile on another layer
+// is still where it was for Box2D, and is found at its new place as soon as a query can see it:
+// after a step, or at once when it moved onto the query's layer.
+TEST(Physics, AQuerySyncsTheCollidersOnItsLayersAndOneThatMovedOntoThem) {
+    constexpr uint32_t L3 = 1u << 3;
+    Lane lane;
+    Object* wall = lane.world->FindObject("Wall");
+    wall->SetPosition({5, 3, 0});
+    EXPECT_FALSE(lane.physics->Raycast({-3, 3}, {1, 0}, 20, L3)) << "layer 3 sees no wall";
+    wall->layer = 3;
+    auto hit = lane.physics->Raycast({-3, 3}, {1, 0}, 20, L3);
+    ASSERT_TRUE(hit) << "moved onto layer 3: brought in";
+    EXPECT_EQ(hit->object, wall);
+    EXPECT_NEAR(hit->point.x, 4, 1e-3);
+    EXPECT_FALSE(lane.physics->Raycast({-3, 3}, {1, 0}, 20, L1)) << "and gone from layer 1";
+    wall->layer = 1;
+    wall->SetPosition({5, -3, 0});
+    lane.physics->Raycast({-3, 10}, {1, 0}, 20, L5); // the capsule's layer only
+    lane.physics->SyncTransforms();
+    auto full = lane.physics->Raycast({-3, -3}, {1, 0}, 20, L1);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->object, wall);
+}
+
 TEST(Physics, OverlapTestsReportEveryColliderTriggersIncluded) {
     Lane lane;
     auto names = [](const std::vector<Collider2D*>& cs) {
