@@ -19,6 +19,17 @@ trap 'rm -rf "$data"' EXIT
 export ZAVUZ_ASSETS="${ZAVUZ_ASSETS:-$here/assets}"
 export SDL_AUDIODRIVER=dummy
 timing="$data/time.txt"
+# The game itself, not xvfb-run or time, which carry the same arguments.
+game_pid() {
+    local p
+    for p in $(pgrep -f -- "--data-dir $data" || true); do
+        if [ "$(cat "/proc/$p/comm" 2>/dev/null)" = "$(basename "$bin" | cut -c1-15)" ]; then
+            echo "$p"
+            return 0
+        fi
+    done
+    return 0
+}
 case "$what" in
 idle)
     # The CPU the process spends over SECONDS once the home screen is up (after SETTLE seconds of
@@ -28,7 +39,7 @@ idle)
     xvfb-run -a -s "-screen 0 1280x2200x24" /usr/bin/time -f "%e %U %S %M" -o "$timing" \
         "$bin" --data-dir "$data" --seconds "$((settle + secs + 2))" >/dev/null 2>&1 &
     sleep "$settle"
-    pid="$(pgrep -n -f -- "$bin --data-dir $data")"
+    pid="$(game_pid)"
     ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
     t0="$(ticks)"
     sleep "$secs"
@@ -69,10 +80,33 @@ start)
     exit 0
     ;;
 bot)
+    # Besides the run's line, the resident memory when each level's line comes out (read from /proc
+    # as the bot reports), so growth from level to level shows: after the first level, the highest,
+    # and the last, and ROWS=1 prints every level's figure.
     levels="${3:-1-8}"
     xvfb-run -a -s "-screen 0 1280x2200x24" /usr/bin/time -f "%e %U %S %M" -o "$timing" \
-        "$bin" --data-dir "$data" --bot --mode 0 --levels "$levels" >"$data/bot.txt" 2>&1 || true
+        "$bin" --data-dir "$data" --bot --mode 0 --levels "$levels" >"$data/bot.txt" 2>&1 &
+    pid=""
+    for _ in $(seq 100); do
+        pid="$(game_pid)"
+        [ -n "$pid" ] && break
+        sleep 0.1
+    done
+    seen=0
+    : >"$data/rss.txt"
+    while [ -n "$pid" ] && [ -e "/proc/$pid" ]; do
+        n="$(grep -c ': won in \|: not won in ' "$data/bot.txt" || true)"
+        if [ "$n" -gt "$seen" ]; then
+            seen="$n"
+            echo "$n $(awk '/^VmRSS/ { print int($2 / 1024) }' "/proc/$pid/status" 2>/dev/null)" >>"$data/rss.txt"
+        fi
+        sleep 0.2
+    done
+    wait || true
     tail -n 1 "$data/bot.txt"
+    [ "${ROWS:-0}" = 1 ] && awk '{ printf "after level %d: rss %d MB\n", $1, $2 }' "$data/rss.txt"
+    awk 'NR == 1 { first = $2 } $2 > peak { peak = $2 } { last = $2; n = $1 }
+         END { if (NR) printf "rss after the first level %d MB, highest %d MB, after level %d %d MB (growth %d MB)\n", first, peak, n, last, last - first }' "$data/rss.txt"
     ;;
 *)
     echo "usage: $0 idle|bot|start [BINARY] [SECONDS|LEVELS|RUNS]" >&2

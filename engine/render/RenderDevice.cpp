@@ -93,6 +93,8 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
         return nullptr;
     }
     SDL_SetTextureScaleMode(d->frame, SDL_ScaleModeLinear);
+    // The canvas is copied over the window as it is: nothing shows through it, so no blending.
+    SDL_SetTextureBlendMode(d->frame, SDL_BLENDMODE_NONE);
     if (!d->Init(logicalWidth, logicalHeight)) return nullptr;
     return d;
 }
@@ -122,6 +124,7 @@ void RenderDevice::ApplyRenderScale() {
         return;
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_DestroyTexture(frame);
     frame = t;
     frameW = w;
@@ -284,10 +287,18 @@ void RenderDevice::BeginFrame(Color clear) {
 
 void RenderDevice::EndFrame() {
     bool same = drawOnlyChanges && !redrawNext && !playedEarly && haveLastDrawn && recording.SameAs(lastDrawn);
+    SDL_Rect box{};
+    bool partial = !same && drawOnlyChanges && !redrawNext && !playedEarly && played == 0 && haveLastDrawn &&
+                   ChangedRegion(box, changedTargets);
     if (same) {
         ++framesSkipped;
     } else {
-        Play();
+        if (partial) {
+            PlayRegion(box, changedTargets);
+            ++framesPartial;
+        } else {
+            Play();
+        }
         if (!window) {
             SDL_RenderFlush(renderer);
         } else {

@@ -11,7 +11,9 @@
 // Draw calls are recorded first and played to SDL at EndFrame (or earlier, when pixels are read
 // back or a capture is saved). With SetDrawOnlyChanges on (the window), a frame whose recording
 // is the same as the last one drawn (the same operations, textures, vertices and clips) is not
-// played or presented at all: the canvas and the window already show it.
+// played or presented at all: the canvas and the window already show it; a frame that differs
+// only in some draws is played only inside the box those draws cover (before and after), so a
+// ticking label or a small animation repaints a small part of the canvas.
 #include "engine/render/Affine2.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Rect.h"
@@ -74,6 +76,8 @@ public:
     // Frames played and presented, and frames skipped as unchanged, since the device was made.
     int64_t FramesPresented() const { return framesPresented; }
     int64_t FramesSkipped() const { return framesSkipped; }
+    // Of the frames presented, those played only where they differed from the last one.
+    int64_t FramesPartial() const { return framesPartial; }
     // The last drawn frame at the canvas's pixel size (the logical size unless the window draws at
     // a lower render scale); false (logged) when the file cannot be written.
     bool SavePng(const std::string& path);
@@ -169,6 +173,13 @@ private:
     };
     void Record(Op op, const TexturePtr& keep);
     void Play();  // plays what was recorded since the last Play
+    // Where this frame's recording differs from the last one drawn, as a box of the canvas in
+    // logical pixels and the off-screen targets whose drawing changed; false when the two differ
+    // in their structure (another op list, target or clip) and the whole frame must be played.
+    bool ChangedRegion(SDL_Rect& box, std::vector<SDL_Texture*>& targets) const;
+    // Plays the recording only inside box on the canvas (the rest of the canvas already shows
+    // it) and only into the changed targets.
+    void PlayRegion(const SDL_Rect& box, const std::vector<SDL_Texture*>& targets);
     bool SelectFrameNow();
     void PlayEarly();     // before pixels are read back: the frame so far goes to SDL
     void RestoreState();  // SDL's target and clip back to the recorded ones after a read
@@ -199,7 +210,8 @@ private:
     size_t played = 0;                 // ops of the recording already sent to SDL
     bool playedEarly = false;          // pixels were read in the middle of the frame
     bool drawOnlyChanges = false, redrawNext = false, haveLastDrawn = false;
-    int64_t framesPresented = 0, framesSkipped = 0;
+    int64_t framesPresented = 0, framesSkipped = 0, framesPartial = 0;
+    std::vector<SDL_Texture*> changedTargets; // scratch of ChangedRegion
 };
 
 } // namespace zv

@@ -2,10 +2,33 @@
 
 #include "engine/core/Random.h"
 
+#include <cmath>
+
+void AnimHome::OnEnabled() {
+    idle_.Reset();
+    if (resting_) Wake();
+}
+
 void AnimHome::OnFrame() {
     if (!anim) return;
+    if (idle_.Tick() && resting_) Wake();
+    if (resting_) return;
+
     auto& state = anim->AnimationState();
     const std::string& current = state.CurrentName(0);
+    // Left alone long enough: stop where the idle loop comes round to its start, which is its rest
+    // pose, so the character does not jump.
+    if (current == "idle" && restAfter > 0 && idle_.seconds >= restAfter) {
+        const zv::TrackEntry* e = state.Current(0);
+        double length = e->animation->duration;
+        if (idleTime_ >= 0 && e->time >= idleTime_ && length > 0 &&
+            std::floor(e->time / length) > std::floor(idleTime_ / length)) {
+            Rest();
+            return;
+        }
+    }
+    idleTime_ = current == "idle" ? state.Current(0)->time : -1;
+
     if (current == "home" && isHome) {
         isHome = false;
         state.AddAnimation(0, "idle", true, 0);
@@ -13,4 +36,23 @@ void AnimHome::OnFrame() {
         isHome = true;
         state.AddAnimation(0, "home", false, float(zv::Random::Range(4, 7)));
     }
+}
+
+// The idle's first pose, held: the queued flourish goes and the state stops advancing.
+void AnimHome::Rest() {
+    auto& state = anim->AnimationState();
+    state.SetAnimation(0, "idle", false);
+    state.SetTimeScale(0);
+    resting_ = true;
+    idleTime_ = -1;
+}
+
+void AnimHome::Wake() {
+    resting_ = false;
+    idleTime_ = -1;
+    if (!anim) return;
+    auto& state = anim->AnimationState();
+    state.SetTimeScale(1);
+    state.SetAnimation(0, "home", false);
+    isHome = true;
 }

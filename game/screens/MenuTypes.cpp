@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "game/screens/AnimHome.h"
+#include "game/screens/PulseRest.h"
 #include "game/screens/CameraPicture.h"
 #include "game/screens/Item.h"
 #include "game/screens/LanguagePanel.h"
@@ -32,4 +33,5 @@ void RegisterMenuTypes() {
     r.Add<ShopPanel>("ShopPanel");
     r.Add<CameraPicture>("CameraPicture");
     r.Add<AnimHome>("AnimHome");
+    r.Add<PulseRest>("PulseRest");
 }

@@ -1,6 +1,10 @@
 // The window draws a frame only when something visible changed. The same device, render system and
 // UI painter as the window, on the headless canvas with draw-only-changes on, counting presents.
 #include "engine/render/RenderDevice.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/ui/RenderUiPainter.h"
 #include "tests/engine/ui/UiTestKit.h"
@@ -91,6 +95,57 @@ TEST_F(DrawOnlyChanges, AChangedLabelOrAHiddenObjectDrawsAgain) {
     EXPECT_EQ(PresentsOver(10), 1);
     box->SetActive(false);
     EXPECT_EQ(PresentsOver(10), 1);
+}
+
+// A frame that differs in a few draws is played only inside the box they cover; what the canvas
+// then shows is exactly what a full draw of the same frame gives, under a moved box, a changed
+// label over a picture, and a clipped scroll of text.
+TEST_F(DrawOnlyChanges, AFrameChangedInPlacesIsPlayedThereAndMatchesAFullDraw) {
+    zv::Object* canvas = world->FindObject("Canvas");
+    ASSERT_TRUE(canvas);
+    zv::Object* back = MakeImage(canvas, "Back", {1080, 1920});
+    back->SetSiblingIndex(0);
+    back->GetComponent<zv::Image>()->sprite = "sprites/backgrounds/home.svg";
+    zv::Object* l = MakeRect(canvas, "Label", {600, 100}, {0, 600});
+    auto* label = l->AddComponent<zv::Label>();
+    label->SetText("00:00:12");
+    label->fontSize = 60;
+    world->RunFrames(3);
+    auto same = [&](const char* what) {
+        std::string a = ::testing::TempDir() + "zv_partial_a.png", b = ::testing::TempDir() + "zv_partial_b.png";
+        ASSERT_TRUE(device->SavePng(a));
+        device->RedrawNextFrame(); // the whole recording played again over the canvas
+        int64_t partial = device->FramesPartial();
+        EXPECT_EQ(PresentsOver(1), 1);
+        EXPECT_EQ(device->FramesPartial(), partial) << "a redraw plays everything";
+        ASSERT_TRUE(device->SavePng(b));
+        SDL_Surface* x = IMG_Load(a.c_str());
+        SDL_Surface* y = IMG_Load(b.c_str());
+        ASSERT_TRUE(x && y);
+        ASSERT_EQ(x->h * x->pitch, y->h * y->pitch);
+        EXPECT_EQ(std::memcmp(x->pixels, y->pixels, size_t(x->h) * x->pitch), 0) << what;
+        SDL_FreeSurface(x);
+        SDL_FreeSurface(y);
+    };
+
+    int64_t partial = device->FramesPartial();
+    zv::Tween::MoveLocal(box, box->LocalPosition() + zv::Vec3{200, -40, 0}, 0.25f);
+    EXPECT_GE(PresentsOver(20), 14);
+    EXPECT_GE(device->FramesPartial() - partial, 14) << "a small box moving repaints only around it";
+    same("the moved box");
+
+    partial = device->FramesPartial();
+    label->SetText("00:00:11");
+    EXPECT_EQ(PresentsOver(3), 1);
+    EXPECT_EQ(device->FramesPartial() - partial, 1);
+    same("the ticked label");
+
+    // The whole picture changing is played whole.
+    partial = device->FramesPartial();
+    back->GetComponent<zv::Image>()->color = zv::Color{0.5f, 0.5f, 0.5f, 1};
+    EXPECT_EQ(PresentsOver(3), 1);
+    EXPECT_EQ(device->FramesPartial(), partial);
+    same("the dimmed background");
 }
 
 TEST_F(DrawOnlyChanges, WithTheSettingOffEveryFrameIsPresented) {

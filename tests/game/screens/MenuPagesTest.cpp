@@ -3,7 +3,13 @@
 #include "MenuTestKit.h"
 
 #include "engine/os/DateTime.h"
+#include "engine/core/Input.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/render/scene/RenderSystem.h"
+#include "game/screens/AnimHome.h"
+#include "game/screens/PulseRest.h"
+#include "engine/ui/Animator.h"
 #include "game/screens/ScreenHelpers.h"
 
 #include <algorithm>
@@ -397,6 +403,128 @@ TEST_F(HomeRules, EveryLevelFinishedMeansRandomPlayAlsoAfterALanguageSwitch) {
     PrefInfo::SetTotalUnlockedLevel(12, GameMode::Mode0);
     home->Show();
     EXPECT_EQ(home->levelText->text, "<b>" + Text("/Common/LevelText") + " 12</b>");
+}
+
+// Left alone, the character ends its idle loop in the rest pose and holds it (the screen stops
+// changing); a touch, or the screen coming back, wakes it with the flourish, and a player who keeps
+// touching never sees it rest.
+TEST_F(HomeRules, TheCharacterRestsWhenLeftAloneAndATouchWakesIt) {
+    // Drawn the way the window draws: only frames that differ from the last are presented (on a
+    // small canvas: a minute and a half of frames).
+    auto screen = zv::RenderDevice::CreateHeadless(108, 192);
+    ASSERT_TRUE(screen);
+    screen->SetDrawOnlyChanges(true);
+    zv::RenderSystem render(*world, *screen);
+    render.SetDrawEveryFrame(true);
+    auto* cam = Make<zv::Camera>("Cam");
+    cam->GetObject()->SetPosition({0, 0, -10});
+    cam->isMain = true;
+    cam->size = 5;
+    auto presentsOver = [&](double seconds) {
+        int64_t before = screen->FramesPresented();
+        Wait(seconds);
+        return screen->FramesPresented() - before;
+    };
+    // In the world, as the scene's rig is, seen by the camera.
+    zv::Object* h = world->CreateObject("Hero");
+    h->SetPosition({0, -1.5f, 0});
+    h->SetActive(false); // the file is read when the component comes alive
+    auto* ske = h->AddComponent<zv::SkeletonAnimation>();
+    ske->dataFile = "characters/hero.json";
+    ske->animationName = "home";
+    ske->loop = false;
+    auto* hero = h->AddComponent<AnimHome>();
+    hero->anim = zv::Ref<zv::SkeletonAnimation>(ske);
+    hero->restAfter = 8;
+    h->SetActive(true);
+    ASSERT_TRUE(ske->IsLoaded());
+    auto& state = ske->AnimationState();
+
+    Frames(1);
+    Wait(3);
+    EXPECT_EQ(state.CurrentName(0), "idle") << "the flourish, then the idle loop";
+    Wait(4.9);
+    EXPECT_FALSE(hero->IsResting()) << "not before 8 s without a touch";
+    double waited = 7.9;
+    while (!hero->IsResting() && waited < 20) {
+            Frames(1);
+        waited += 1.0 / 60;
+    }
+    ASSERT_TRUE(hero->IsResting());
+    EXPECT_LE(waited, 8 + 2.4 + 1.6 + 2.4 + 0.1) << "at most a flourish and two idle loops past 8 s";
+    EXPECT_EQ(state.CurrentName(0), "idle");
+    EXPECT_EQ(state.QueuedCount(0), 0u) << "no flourish waits";
+    zv::Vec3 head = ske->BoneWorldPosition("head"), hand = ske->BoneWorldPosition("l_arm2");
+    Frames(1);
+    EXPECT_EQ(presentsOver(30), 0) << "a resting character is not drawn again";
+    EXPECT_TRUE(hero->IsResting());
+    EXPECT_EQ(ske->BoneWorldPosition("head"), head) << "the pose holds";
+    EXPECT_EQ(ske->BoneWorldPosition("l_arm2"), hand);
+
+    // A touch wakes it with the flourish.
+    zv::Input::PushPointer(0, zv::PointerEvent::Down, {540, 1500});
+    Frames(1);
+    EXPECT_FALSE(hero->IsResting());
+    EXPECT_EQ(state.CurrentName(0), "home");
+    zv::Input::PushPointer(0, zv::PointerEvent::Up, {540, 1500});
+    Frames(1);
+    EXPECT_GE(presentsOver(0.5), 25) << "moving again, drawn every frame";
+    EXPECT_NE(ske->BoneWorldPosition("l_arm2"), hand) << "the waving arm";
+
+    // A player who touches every 5 s keeps it moving.
+    for (int i = 0; i < 8; ++i) {
+        Wait(5);
+        EXPECT_FALSE(hero->IsResting()) << i;
+        zv::Input::PushPointer(0, zv::PointerEvent::Down, {540, 1500});
+        Frames(1);
+        zv::Input::PushPointer(0, zv::PointerEvent::Up, {540, 1500});
+        Frames(1);
+    }
+
+    // Resting, then the screen (with the rig) goes and comes back: awake with the flourish.
+    Wait(15);
+    ASSERT_TRUE(hero->IsResting());
+    h->SetActive(false);
+    Frames(1);
+    h->SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(hero->IsResting());
+    EXPECT_EQ(state.CurrentName(0), "home");
+}
+
+// The gift's pulse rests the same way: it ends its beat, holds its first pose, and beats again at a touch.
+TEST_F(HomeRules, TheGiftPulseRestsWhenLeftAloneAndATouchWakesIt) {
+    zv::Object* gift = world->CreateObject("HaveGift", home->GetObject());
+    gift->SetActive(false);
+    gift->AddComponent<zv::UiRect>();
+    auto* pulse = gift->AddComponent<zv::Animator>();
+    pulse->controller = zv::AnimatorController::Load("anim/HintPulse");
+    pulse->updateMode = zv::AnimatorUpdateMode::UnscaledTime;
+    auto* rest = gift->AddComponent<PulseRest>();
+    rest->restAfter = 3;
+    gift->SetActive(true);
+    Frames(1);
+    zv::Vec3 first = gift->LocalScale();
+    std::vector<zv::Vec3> beat;
+    for (int i = 0; i < 100; ++i) {
+        Frames(1);
+        beat.push_back(gift->LocalScale());
+    }
+    EXPECT_TRUE(std::any_of(beat.begin(), beat.end(), [&](zv::Vec3 s) { return !(s == first); })) << "it beats";
+    EXPECT_FALSE(rest->IsResting());
+    Wait(3 + pulse->StateTime() + 5);
+    ASSERT_TRUE(rest->IsResting());
+    zv::Vec3 held = gift->LocalScale();
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        EXPECT_EQ(gift->LocalScale(), held) << i;
+    }
+    zv::Input::PushPointer(0, zv::PointerEvent::Down, {100, 100});
+    Frames(1);
+    zv::Input::PushPointer(0, zv::PointerEvent::Up, {100, 100});
+    Frames(10); // the beat swells in its first 0.18 s
+    EXPECT_FALSE(rest->IsResting());
+    EXPECT_NE(gift->LocalScale(), held) << "beating again";
 }
 
 } // namespace
