@@ -26,7 +26,11 @@ TEST(EndToEnd, TheBootFrameIsPresentedBeforeTheHeavyLoadAndItsBackgroundFollows)
     std::string dir = e2e::TempDir("boot-frame");
     std::string png = dir + "/boot.png";
     auto r = e2e::Run("--seconds 1 --data-dir " + e2e::Quote(dir) + " --capture " + e2e::Quote(png), "",
-                      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+                      // The off-screen window loads the system's GL driver, which keeps strings and
+                      // tables to the end of the process; under the leak checker those are reported
+                      // as leaks from a module already unloaded, so leaks go unchecked for this one run.
+                      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"");
     ASSERT_EQ(r.status, 0) << r.output;
     std::ifstream in(dir + "/zavuz.log");
     std::stringstream log;
