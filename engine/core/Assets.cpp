@@ -29,6 +29,28 @@ bool WithinWorld(const Vec3& v);
 // the whole tree of that template file, read on its own (its references stay inside it), renamed and
 // placed as the node says. References from the including file may point into it. Keeps big scenes
 // in one file per screen.
+// Position, rotation and scale of a node, each checked against the world bound before it is set.
+void ReadTransform(const Json& j, Object& o, ReadContext& ctx) {
+    if (j.contains("position")) {
+        Vec3 p;
+        FieldTraits<Vec3>::Read(j["position"], p, ctx);
+        if (!WithinWorld(p)) ctx.Fail("position beyond the world bound " + std::to_string(int(kWorldBound)));
+        else o.SetLocalPosition(p);
+    }
+    if (j.contains("rotation")) {
+        float r = 0;
+        FieldTraits<float>::Read(j["rotation"], r, ctx);
+        o.SetLocalRotation(r);
+    }
+    if (j.contains("scale")) {
+        Vec3 s{1, 1, 1};
+        FieldTraits<Vec3>::Read(j["scale"], s, ctx);
+        if (j["scale"].is_array() && j["scale"].size() == 2) s.z = 1;
+        if (!WithinWorld(s)) ctx.Fail("scale beyond the world bound " + std::to_string(int(kWorldBound)));
+        else o.SetLocalScale(s);
+    }
+}
+
 std::unique_ptr<Object> ReadTemplateNode(const Json& j, ReadContext& ctx, const std::string& path) {
     static thread_local int depth = 0;
     ctx.place = path;
@@ -64,24 +86,7 @@ std::unique_ptr<Object> ReadTemplateNode(const Json& j, ReadContext& ctx, const 
         if (!j["active"].is_boolean()) ctx.Fail("\"active\" must be true or false");
         else o->SetActive(j["active"].get<bool>());
     }
-    if (j.contains("position")) {
-        Vec3 p;
-        FieldTraits<Vec3>::Read(j["position"], p, ctx);
-        if (!WithinWorld(p)) ctx.Fail("position beyond the world bound " + std::to_string(int(kWorldBound)));
-        else o->SetLocalPosition(p);
-    }
-    if (j.contains("rotation")) {
-        float r = 0;
-        FieldTraits<float>::Read(j["rotation"], r, ctx);
-        o->SetLocalRotation(r);
-    }
-    if (j.contains("scale")) {
-        Vec3 s{1, 1, 1};
-        FieldTraits<Vec3>::Read(j["scale"], s, ctx);
-        if (j["scale"].is_array() && j["scale"].size() == 2) s.z = 1;
-        if (!WithinWorld(s)) ctx.Fail("scale beyond the world bound " + std::to_string(int(kWorldBound)));
-        else o->SetLocalScale(s);
-    }
+    ReadTransform(j, *o, ctx);
     return o;
 }
 
@@ -141,24 +146,7 @@ std::unique_ptr<Object> ReadNode(const Json& j, ReadContext& ctx, const std::str
             ctx.Fail("\"layer\" must be 0 to 31");
         else o->layer = layer;
     }
-    if (j.contains("position")) {
-        Vec3 p;
-        FieldTraits<Vec3>::Read(j["position"], p, ctx);
-        if (!WithinWorld(p)) ctx.Fail("position beyond the world bound " + std::to_string(int(kWorldBound)));
-        else o->SetLocalPosition(p);
-    }
-    if (j.contains("rotation")) {
-        float r = 0;
-        FieldTraits<float>::Read(j["rotation"], r, ctx);
-        o->SetLocalRotation(r);
-    }
-    if (j.contains("scale")) {
-        Vec3 s{1, 1, 1};
-        FieldTraits<Vec3>::Read(j["scale"], s, ctx);
-        if (j["scale"].is_array() && j["scale"].size() == 2) s.z = 1;
-        if (!WithinWorld(s)) ctx.Fail("scale beyond the world bound " + std::to_string(int(kWorldBound)));
-        else o->SetLocalScale(s);
-    }
+    ReadTransform(j, *o, ctx);
     std::string here = ctx.place;
     if (j.contains("components")) {
         if (!j["components"].is_array()) ctx.Fail("\"components\" must be a list");
