@@ -234,19 +234,16 @@ void GameController::ShowAdsInter() {
 
 // ---- what comes after a result ----
 
+// A replay after which the scheduler may show an interstitial; RetryFail goes without.
 void GameController::Retry() {
-    FireBaseManager::LogEvent("REPLAY_LEVEL_" + Lv(currentLevel));
-    isRetry = true;
-    SetUp(currentLevel, currentMode, false, false);
-    currentEarnedCoin = 0;
-    if (auto* hub = MasterControl::Instance()) hub->ShowInterstitialAd();
+    RetryFail();
+    ShowAdsInter();
 }
 
 void GameController::RetryFail() {
     FireBaseManager::LogEvent("REPLAY_LEVEL_" + Lv(currentLevel));
     isRetry = true;
-    SetUp(currentLevel, currentMode, false, false);
-    currentEarnedCoin = 0;
+    QuickContinue();
 }
 
 void GameController::QuickContinue() {

@@ -204,26 +204,13 @@ zv::Seq MasterControl::checkInternetConnection(std::function<void(bool)> action,
     // Run on its own (not from DoCheckInternet) it is a check of its own.
     bool own = checksRunning_ == 0;
     if (own) ++checksRunning_;
+    // The four probes in turn until one sends data: the first two give up early on the game's
+    // clock, and only the first shows the waiting sign.
     long long bytes = 0;
-    co_await Probe(probes[0], true, useWaitingUI, bytes);
-    MyDebug::Log("1: " + std::to_string(bytes));
-    if (bytes > 0) {
-        EndCheck(action, true);
-        co_return;
+    for (size_t i = 0; i < 4; ++i) {
+        co_await Probe(probes[i], i < 2, i == 0 && useWaitingUI, bytes);
+        MyDebug::Log(std::to_string(i + 1) + (i == 0 ? ": " : " : ") + std::to_string(bytes));
+        if (bytes > 0) break;
     }
-    co_await Probe(probes[1], true, false, bytes);
-    MyDebug::Log("2 : " + std::to_string(bytes));
-    if (bytes > 0) {
-        EndCheck(action, true);
-        co_return;
-    }
-    co_await Probe(probes[2], false, false, bytes);
-    MyDebug::Log("3 : " + std::to_string(bytes));
-    if (bytes > 0) {
-        EndCheck(action, true);
-        co_return;
-    }
-    co_await Probe(probes[3], false, false, bytes);
-    MyDebug::Log("4 : " + std::to_string(bytes));
     EndCheck(action, bytes > 0);
 }
