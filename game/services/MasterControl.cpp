@@ -115,13 +115,7 @@ zv::Seq MasterControl::DoFindBestHost() {
     int best = INT_MAX;
     for (const std::string& host : hosts) {
         zv::Ping ping(host, pingPort);
-        float timeout = 0;
-        while (true) {
-            ping.Poll();
-            if (ping.IsDone() || timeout >= pingTimeout) break;
-            timeout += zv::Time::UnscaledDeltaTime();
-            co_await zv::NextFrame();
-        }
+        co_await AwaitPing(ping, false);
         if (ping.IsDone() && ping.Time() < best) {
             best = ping.Time();
             bestHost = host;
@@ -169,6 +163,17 @@ zv::Seq MasterControl::DoCheckInternet(std::function<void(bool)> action, bool us
         co_return;
     }
     zv::Ping ping(bestHost, pingPort);
+    co_await AwaitPing(ping, useWaitingUI);
+    MyDebug::Log("IS DONE: " + zv::ToText(ping.IsDone()) + " " + std::to_string(ping.Time()) + " " + bestHost);
+    if (ping.IsDone()) {
+        // The check goes on as its own sequence; it still counts as this check.
+        StartSequence(checkInternetConnection(std::move(action), useWaitingUI));
+        co_return;
+    }
+    EndCheck(action, false);
+}
+
+zv::Seq MasterControl::AwaitPing(zv::Ping& ping, bool useWaitingUI) {
     float timeout = 0;
     while (true) {
         ping.Poll();
@@ -177,13 +182,6 @@ zv::Seq MasterControl::DoCheckInternet(std::function<void(bool)> action, bool us
         if (useWaitingUI && timeout > 0.3f) ShowWaitPanel();
         co_await zv::NextFrame();
     }
-    MyDebug::Log("IS DONE: " + zv::ToText(ping.IsDone()) + " " + std::to_string(ping.Time()) + " " + bestHost);
-    if (ping.IsDone()) {
-        // The check goes on as its own sequence; it still counts as this check.
-        StartSequence(checkInternetConnection(std::move(action), useWaitingUI));
-        co_return;
-    }
-    EndCheck(action, false);
 }
 
 zv::Seq MasterControl::Probe(const std::string& url, bool limited, bool useWaitingUI, long long& bytes) {
