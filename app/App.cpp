@@ -3,6 +3,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/core/Assets.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScreenCapture.h"
@@ -62,9 +63,12 @@ struct App::Impl {
         return 1;
     }
 
-    void PumpEvents() {
+    // Takes in every waiting event; returns how many there were.
+    int PumpEvents() {
         SDL_Event e;
+        int n = 0;
         while (SDL_PollEvent(&e)) {
+            ++n;
             switch (e.type) {
             case SDL_QUIT: quit = true; break;
             // With a logical size set, SDL reports mouse positions in logical pixels already.
@@ -121,6 +125,7 @@ struct App::Impl {
                 break;
             }
         }
+        return n;
     }
 
     // Once a second: due reminders go out while the app is in the background, and the reminders
@@ -335,21 +340,29 @@ int App::Run() {
     double stopAt = o.seconds ? *o.seconds : (o.headless && !o.bot ? 600 : 1e18);
     bool firstFrameLogged = false;
     // The window's frames come at most kWindowFrameRate a second. Between them the loop sleeps in
-    // SDL's event wait, taking in input as it comes, so a screen that draws nothing costs next to
-    // nothing. Headless frames run back to back on the virtual clock.
+    // SDL's event wait, taking in input as it comes. Once the screen has been still for a couple
+    // of frames the loop rests (FramePacer): it sleeps until the world's next wake or an event, so
+    // a still menu runs only the frames its timers need. Headless frames run back to back on the
+    // virtual clock.
     constexpr double kWindowFrameRate = 60;
+    FramePacer pacer(kWindowFrameRate);
+    double wakeIn = FramePacer::kForever; // the world's next wake, from the last frame's start
+    int64_t presentedBefore = 0;
     // The first frame (the boot screen) runs at once; the pace starts after it.
     Uint64 frameStart = SDL_GetPerformanceCounter() - Uint64(SDL_GetPerformanceFrequency());
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     while (!m.quit && !m.world->QuitRequested()) {
+        bool tookEvents = false;
         if (!o.headless) {
-            const Uint64 deadline = frameStart + Uint64(ticksPerSecond / kWindowFrameRate);
+            const double due = pacer.NextFrameIn(wakeIn);
+            const bool resting = pacer.Resting();
             for (;;) {
-                m.PumpEvents();
-                Uint64 now = SDL_GetPerformanceCounter();
-                if (m.quit || now >= deadline) break;
-                int ms = int(std::ceil(double(deadline - now) * 1000.0 / ticksPerSecond));
-                SDL_WaitEventTimeout(nullptr, std::max(1, ms));
+                tookEvents |= m.PumpEvents() > 0;
+                if (m.quit || (resting && tookEvents)) break; // an event ends a rest at once
+                double left = due - double(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+                if (left <= 0) break;
+                // Nothing due at all: wait for an event, however long.
+                SDL_WaitEventTimeout(nullptr, std::isinf(left) ? -1 : std::max(1, int(std::ceil(left * 1000.0))));
             }
             frameStart = SDL_GetPerformanceCounter();
         }
@@ -366,6 +379,17 @@ int App::Run() {
             std::snprintf(note, sizeof note, "zavuz: first frame after %d ms (the process started at %.3f s of the system clock)",
                           int(StartTrace::MillisecondsSinceStart()), StartTrace::StartedAtUnixMilliseconds() / 1000.0);
             Log::Info(note);
+        }
+        if (!o.headless) {
+            // Busy: the frame put something on screen, took input, a finger is down, or a driver
+            // (the bot, a script) plays through frames of its own.
+            bool busy = m.device->FramesPresented() != presentedBefore || tookEvents || Input::TouchCount() > 0 ||
+                        o.bot || TouchScript::Active() || m.world->AppPaused();
+            presentedBefore = m.device->FramesPresented();
+            pacer.FrameDone(busy);
+            double wake = std::min(m.world->NextWake(), stopAt);
+            if (ReminderService::Current()) wake = std::min(wake, m.nextReminderPoll);
+            wakeIn = wake - Time::UnscaledSinceStart();
         }
         if (Time::UnscaledSinceStart() + 1e-9 >= stopAt) {
             if (!o.seconds) Log::Warning("zavuz: stopped after " + std::to_string(int(stopAt)) + " s without --seconds");

@@ -19,6 +19,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,15 @@ public:
     virtual void OnPointerPressed() {}
     virtual void OnPointerReleased() {}
     virtual void OnGui(Gui&) {}
+
+    // For a window that rests while its screen is still (World::NextWake): the unscaled time
+    // (Time::UnscaledSinceStart) by which this component's per-frame calls (OnFrame, OnAfterFrame,
+    // OnPhysicsStep, OnAnimate) next need a frame when no input, event or timer comes first. The
+    // default is one full frame from now (fullFrame: the longest frame whose time the world counts
+    // whole), so timers kept by adding up frame times and game time keep their pace; return `now`
+    // for the next frame, or kNoWake for a component that only answers input or other calls.
+    virtual double NextWake(double now, double fullFrame) const { return now + fullFrame; }
+    static constexpr double kNoWake = std::numeric_limits<double>::infinity();
 
     template <class B>
     static void Reflect(B&) {}

@@ -87,6 +87,8 @@ public:
 
     // Called by the frame loop: builds parsed scenes, activates the ones allowed to.
     void Update();
+    // A background load is under way (each frame moves it on).
+    bool Loading() const { return !loads_.empty(); }
     void UnloadAll();
 
 private:

@@ -32,6 +32,8 @@ public:
     virtual void EndOfFrame() {}
     virtual void ObjectDestroyed(Object*) {}
     virtual void AppPaused(bool /*paused*/) {}
+    // As Component::NextWake, for the subsystem's own per-frame work.
+    virtual double NextWake(double now, double fullFrame) const { return now + fullFrame; }
 };
 
 class World {
@@ -75,6 +77,15 @@ public:
     // Runs frames until `seconds` of unscaled time have passed (headless runs and tests).
     void RunFor(double seconds);
     void RunFrames(int frames);
+    // The unscaled time (Time::UnscaledSinceStart) by which a frame next has something to do when
+    // no input or event comes: the earliest of the sequences' waits, the delayed calls, and what the
+    // per-frame components and subsystems say (NextWake). The current time means the next frame
+    // (something waits for a frame, a physics step or a condition); Component::kNoWake means
+    // nothing is due. Game-time waits count at the time scale, never due while it is 0.
+    double NextWake() const;
+    // The longest frame whose time the world counts whole: longer ones lose game time to the
+    // frame cap (maximumDeltaTime) or physics steps to maxStepsPerFrame.
+    double FullFrame() const;
 
     void AddSubsystem(Subsystem* s);
     // Owned: lives until the world ends, after the scenes have been unloaded (their components may

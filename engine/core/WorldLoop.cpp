@@ -372,6 +372,50 @@ void World::Frame() {
     CompactTasks();
 }
 
+double World::FullFrame() const {
+    double full = time.maximumDeltaTime;
+    if (time.timeScale > 0)
+        full = std::min(full, double(time.maxStepsPerFrame) * time.fixedDeltaTime / time.timeScale);
+    return std::max(full, 1e-3);
+}
+
+double World::NextWake() const {
+    const double now = time.unscaledTime;
+    if (!firstFrameQueue_.empty() || !destroyObjects_.empty() || !destroyComponents_.empty() || scenes_->Loading())
+        return now;
+    const double full = FullFrame();
+    // Game time moves at the time scale, and at most a full frame's worth in one frame.
+    auto onGameClock = [&](double due) {
+        if (time.timeScale <= 0) return Component::kNoWake;
+        return now + std::clamp((due - time.time) / time.timeScale, 0.0, full);
+    };
+    double wake = Component::kNoWake;
+    for (const auto& t : tasks_) {
+        if (t->done || t->stopped) continue;
+        switch (t->wait) {
+        case WaitKind::None: break;
+        case WaitKind::Seconds: wake = std::min(wake, onGameClock(t->until)); break;
+        case WaitKind::UnscaledSeconds: wake = std::min(wake, t->until); break;
+        case WaitKind::Frame:
+        case WaitKind::PhysicsStep:
+        case WaitKind::Condition:
+        case WaitKind::EndOfFrame: return now;
+        }
+    }
+    for (const DelayedCall& d : delayed_)
+        if (!d.cancelled && d.life->alive) wake = std::min(wake, onGameClock(d.due));
+    auto ask = [&](const std::vector<Component*>& list, unsigned usesBit) {
+        for (const Component* c : list)
+            if (c && !(c->unused_ & usesBit) && c->IsActiveAndEnabled()) wake = std::min(wake, c->NextWake(now, full));
+    };
+    ask(physicsList_, Component::kUsesPhysicsStep);
+    ask(frameList_, Component::kUsesFrame);
+    ask(afterFrameList_, Component::kUsesAfterFrame);
+    ask(animateList_, 0);
+    for (const Subsystem* s : subsystems_) wake = std::min(wake, s->NextWake(now, full));
+    return std::max(wake, now);
+}
+
 void World::RunFor(double seconds) {
     double end = time.unscaledTime + seconds - 1e-9;
     while (time.unscaledTime < end && !quitRequested_) Frame();

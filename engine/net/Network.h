@@ -44,6 +44,10 @@ class NetSubsystem final : public Subsystem {
 public:
     explicit NetSubsystem(double waitSeconds = 0) : wait(waitSeconds) {}
     void BeforePhysicsSteps() override { Network::Http().Poll(wait); }
+    // A transfer in flight moves on once a frame; with none, nothing to do.
+    double NextWake(double now, double) const override {
+        return Network::Http().InFlight() > 0 ? now : Component::kNoWake;
+    }
     double wait;
 };
 

@@ -29,6 +29,10 @@ void UiSystem::Animate() {
     Tween::UpdateAll(Time::DeltaTime(), Time::UnscaledDeltaTime());
 }
 
+double UiSystem::NextWake(double now, double fullFrame) const {
+    return Tween::ActiveCount() > 0 ? now : now + fullFrame;
+}
+
 void UiSystem::Render() {
     LayoutAll();
     if (!paintInRender_) return;

@@ -20,6 +20,8 @@ public:
     void AfterFrameCalls() override;
     void Animate() override;
     void Render() override;
+    // A running tween moves every frame; animators keep the default pace.
+    double NextWake(double now, double fullFrame) const override;
 
     UiEventSystem& Events() { return events_; }
     // The app paints the canvases inside the renderer's frame (its overlay) instead; layout still

@@ -39,6 +39,8 @@ public:
 
     void Animate() override;
     void Render() override;
+    // Drawing follows what others change; only a capture asked for needs a frame of its own.
+    double NextWake(double now, double) const override { return capturePath_.empty() ? Component::kNoWake : now; }
 
 private:
     struct Item {
