@@ -6,6 +6,7 @@
 #include "engine/core/FramePacer.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/LoopWake.h"
 #include "engine/core/ScreenCapture.h"
 #include "engine/core/StartTrace.h"
 #include "engine/core/World.h"
@@ -129,13 +130,20 @@ struct App::Impl {
     }
 
     // Once a second: due reminders go out while the app is in the background, and the reminders
-    // the player opened are collected for the game.
+    // the player opened are collected for the game. In the window any frame from half a second
+    // after the last poll takes the next one (the slack), so a resting window polls on the frames
+    // its timers wake anyway (the home screen's countdown); with none, the poll wakes it 1.5 s
+    // after the last. Headless polls stay exactly a second apart.
+    double reminderPollSlack = 0;
     double nextReminderPoll = 0;
     void PollReminders() {
         ReminderService* service = ReminderService::Current();
-        if (!service || Time::UnscaledSinceStart() < nextReminderPoll) return;
+        if (!service || Time::UnscaledSinceStart() < nextReminderPoll - reminderPollSlack) return;
         nextReminderPoll = Time::UnscaledSinceStart() + 1.0;
         service->Poll(DeviceClock::Now().Format(), world->AppPaused());
+    }
+    double NextReminderPoll() const {
+        return ReminderService::Current() ? nextReminderPoll + reminderPollSlack : FramePacer::kForever;
     }
 
     int WindowWidth() const {
@@ -175,6 +183,7 @@ static int ExportAnalytics(const std::string& dataDir, const std::string& file) 
 App::App(const CommandLine& options) : impl_(std::make_unique<Impl>()) { impl_->options = options; }
 
 App::~App() {
+    zv::LoopWake::SetHandler(nullptr);
     zv::ScreenCapture::SetHandler(nullptr);
     zv::UiPainter::SetActive(nullptr);
     if (impl_->world) impl_->world->Scenes().UnloadAll();
@@ -304,6 +313,14 @@ int App::Run() {
             e.type = pictureReady;
             SDL_PushEvent(&e);
         });
+        m.reminderPollSlack = 0.5;
+        // Other work finished off the main thread (the ad network's answers) wakes a resting loop.
+        static const Uint32 wake = SDL_RegisterEvents(1);
+        LoopWake::SetHandler([] {
+            SDL_Event e{};
+            e.type = wake;
+            SDL_PushEvent(&e);
+        });
     }
     // Physics: pointer probes see the world through the main camera.
     PhysicsWorld& physics = EnsurePhysics(*m.world);
@@ -340,8 +357,8 @@ int App::Run() {
     double stopAt = o.seconds ? *o.seconds : (o.headless && !o.bot ? 600 : 1e18);
     bool firstFrameLogged = false;
     // The window's frames come at most kWindowFrameRate a second. Between them the loop sleeps in
-    // SDL's event wait, taking in input as it comes. Once the screen has been still for a couple
-    // of frames the loop rests (FramePacer): it sleeps until the world's next wake or an event, so
+    // SDL's event wait, taking in input as it comes. Once a frame has changed nothing on screen
+    // the loop rests (FramePacer): it sleeps until the world's next wake or an event, so
     // a still menu runs only the frames its timers need. Headless frames run back to back on the
     // virtual clock.
     constexpr double kWindowFrameRate = 60;
@@ -388,7 +405,7 @@ int App::Run() {
             presentedBefore = m.device->FramesPresented();
             pacer.FrameDone(busy);
             double wake = std::min(m.world->NextWake(), stopAt);
-            if (ReminderService::Current()) wake = std::min(wake, m.nextReminderPoll);
+            wake = std::min(wake, m.NextReminderPoll());
             wakeIn = wake - Time::UnscaledSinceStart();
         }
         if (Time::UnscaledSinceStart() + 1e-9 >= stopAt) {

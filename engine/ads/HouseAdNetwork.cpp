@@ -4,12 +4,14 @@
 #include "engine/core/Assets.h"
 #include "engine/core/FileReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/LoopWake.h"
 #include "engine/core/World.h"
 #include "engine/net/ServiceSettings.h"
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 
 namespace zv {
 
@@ -234,6 +236,8 @@ void HouseAdNetwork::RunWorker() {
         queue_.erase(next);
         lock.unlock();
         fire();
+        // What the event changed is taken in on the main thread's next frame: have it now.
+        LoopWake::Wake();
         lock.lock();
     }
 }
@@ -415,6 +419,15 @@ void HouseAdNetwork::Tick(double dt) {
         queue_.erase(queue_.begin(), split);
     }
     for (auto& p : due) p.fire();
+}
+
+double HouseAdNetwork::SecondsToNextTick() const {
+    if (showing_) return 0;
+    if (settings_.eventsOnWorker) return std::numeric_limits<double>::infinity();
+    std::lock_guard lock(mutex_);
+    double next = std::numeric_limits<double>::infinity();
+    for (const Pending& p : queue_) next = std::min(next, std::max(0.0, p.due - clock_));
+    return next;
 }
 
 HouseAdScreen HouseAdNetwork::Screen() const {

@@ -79,6 +79,9 @@ public:
     std::shared_ptr<IRewardedAd> CreateRewarded(const std::string& unitId) override;
 
     void Tick(double unscaledSeconds);
+    // Seconds until Tick next has something to do: at once while a full-screen ad shows, then the
+    // next queued event on Tick's own clock; never when the worker raises them (it wakes the loop).
+    double SecondsToNextTick() const;
     HouseAdScreen Screen() const;
     // The close button of the full-screen ad.
     void CloseFullScreen();

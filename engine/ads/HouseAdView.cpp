@@ -28,6 +28,11 @@ void HouseAdView::OnFrame() {
     Refresh();
 }
 
+double HouseAdView::NextWake(double now, double) const {
+    auto n = network_.lock();
+    return n ? now + n->SecondsToNextTick() : kNoWake;
+}
+
 void HouseAdView::Refresh() {
     auto n = network_.lock();
     HouseAdScreen s = n ? n->Screen() : HouseAdScreen{};

@@ -29,6 +29,7 @@ public:
     void SetNetwork(std::shared_ptr<HouseAdNetwork> network);
     void OnCreated() override;
     void OnFrame() override;
+    double NextWake(double now, double fullFrame) const override;
     // The close button.
     void Close();
     void Refresh();

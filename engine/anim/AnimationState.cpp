@@ -136,6 +136,13 @@ void AnimationState::Update(float dt) {
         Advance(t, step);
 }
 
+bool AnimationState::Moving() const {
+    if (!(timeScale_ > 0)) return false;
+    for (const Track& t : tracks_)
+        if (!t.queue.empty() || (t.hasCurrent && (t.current.loop || !t.current.IsComplete()))) return true;
+    return false;
+}
+
 void AnimationState::Apply(Skeleton& skeleton) const {
     skeleton.SetToSetupPose();
     for (const Track& t : tracks_)

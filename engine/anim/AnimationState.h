@@ -64,6 +64,9 @@ class AnimationState {
 
     void SetTimeScale(float scale) { timeScale_ = scale; }
     float TimeScale() const { return timeScale_; }
+    // Whether updating can still change the pose: a track playing a loop or an entry not yet at
+    // its end, or an entry waiting in a queue; never at time scale 0.
+    bool Moving() const;
 
   private:
     struct Track {

@@ -104,6 +104,12 @@ void SkeletonAnimation::OnAnimate() {
     Pose();
 }
 
+double SkeletonAnimation::NextWake(double now, double) const {
+    if (!loaded_ || !state_->Moving()) return kNoWake;
+    if (timeMode == TimeMode::Scaled && !(Time::TimeScale() > 0)) return kNoWake;
+    return now;
+}
+
 void SkeletonAnimation::Draw(RenderContext& ctx) {
     if (!loaded_ || !(color.a > 0)) return;
     Vec3 scale = Obj().LossyScale();

@@ -50,6 +50,8 @@ public:
 
     void OnCreated() override;
     void OnAnimate() override;
+    // Every frame while its animation moves; a held pose needs none.
+    double NextWake(double now, double fullFrame) const override;
     void Draw(RenderContext& ctx) override;
     int PassCount() const override { return frontSlot.empty() ? 1 : 2; }
     SortPlace PassPlace(int pass) const override;

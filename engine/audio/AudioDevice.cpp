@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zv {
 namespace {
@@ -207,6 +209,14 @@ void AudioDevice::Update(double dt) {
         Slot& s = slots_[i];
         if (s.live && !s.voice.paused && !s.voice.Advance(dt)) Release(i);
     }
+}
+
+double AudioDevice::SecondsToNextEnd() const {
+    double next = std::numeric_limits<double>::infinity();
+    if (pausedAll_) return next;
+    for (const Slot& s : slots_)
+        if (s.live && !s.voice.paused && !s.voice.loop) next = std::min(next, std::max(0.0, s.voice.Length() - s.voice.time));
+    return next;
 }
 
 void AudioDevice::PauseAll() {

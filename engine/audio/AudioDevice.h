@@ -63,6 +63,9 @@ public:
 
     // Advances every audible voice by dt seconds of unscaled time; ends or wraps them.
     void Update(double dt);
+    // Seconds until the first audible voice that does not loop reaches its end (infinity: none),
+    // for a frame loop that sleeps while nothing else is due.
+    double SecondsToNextEnd() const;
     // The app went to the background and back. Voices paused on their own stay paused.
     void PauseAll();
     void ResumeAll();

@@ -65,6 +65,8 @@ void AudioSourceComponent::OnDestroyed() { source_.Stop(); }
 
 void AudioSubsystem::EndOfFrame() { AudioDevice::Active().Update(Time::UnscaledDeltaTime()); }
 
+double AudioSubsystem::NextWake(double now, double) const { return now + AudioDevice::Active().SecondsToNextEnd(); }
+
 void AudioSubsystem::AppPaused(bool paused) {
     if (paused) AudioDevice::Active().PauseAll();
     else AudioDevice::Active().ResumeAll();

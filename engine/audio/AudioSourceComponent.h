@@ -60,6 +60,8 @@ class AudioSubsystem : public Subsystem {
 public:
     void EndOfFrame() override;
     void AppPaused(bool paused) override;
+    // Voices play on by themselves; a frame is needed only when one comes to its end.
+    double NextWake(double now, double fullFrame) const override;
 };
 
 void RegisterAudioTypes();

@@ -2,13 +2,22 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+
+#include <algorithm>
 
 namespace zv {
 
 Component::~Component() { life_->alive = false; }
 
 World& Component::GetWorld() const { return World::Current(); }
+
+double Component::WakeOnGameTime(double now, double fullFrame, double seconds) {
+    const double scale = Time::TimeScale();
+    if (!(scale > 0)) return kNoWake;
+    return now + std::clamp(seconds / scale, 0.0, fullFrame);
+}
 
 std::string Component::TypeName() const { return type_ ? type_->name : std::string(typeid(*this).name()); }
 

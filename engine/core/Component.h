@@ -108,6 +108,9 @@ public:
     // for the next frame, or kNoWake for a component that only answers input or other calls.
     virtual double NextWake(double now, double fullFrame) const { return now + fullFrame; }
     static constexpr double kNoWake = std::numeric_limits<double>::infinity();
+    // The wake for something due in `seconds` of game time: at the time scale, a full frame ahead
+    // at most (a longer frame counts less game time), never while the time scale is 0.
+    static double WakeOnGameTime(double now, double fullFrame, double seconds);
 
     template <class B>
     static void Reflect(B&) {}

@@ -1,9 +1,9 @@
 #pragma once
 // When the window runs its next frame. While the screen changes, input comes or a finger is down,
-// frames come at the frame rate. Once a few frames in a row have presented nothing, the loop
-// rests: it sleeps until the world's next wake (World::NextWake: a timer, a sequence's wait, a
-// component's own time) or until an event (input, a window event, a picture from the worker),
-// and with nothing due it sleeps until an event. Headless runs do not pace at all.
+// frames come at the frame rate. Once a frame has presented nothing (the screen has settled), the
+// loop rests: it sleeps until the world's next wake (World::NextWake: a timer, a sequence's wait,
+// a component's own time) or until an event (input, a window event, a picture or an answer from a
+// worker), and with nothing due it sleeps until an event. Headless runs do not pace at all.
 #include <limits>
 
 namespace zv {
@@ -12,7 +12,7 @@ class FramePacer {
 public:
     static constexpr double kForever = std::numeric_limits<double>::infinity();
 
-    explicit FramePacer(double frameRate = 60, int stillFramesBeforeRest = 2);
+    explicit FramePacer(double frameRate = 60, int stillFramesBeforeRest = 1);
 
     // After each frame: whether it kept the loop busy (it presented something, took input, a
     // finger is down, or a driver such as a script needs every frame).

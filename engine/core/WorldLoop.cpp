@@ -384,11 +384,7 @@ double World::NextWake() const {
     if (!firstFrameQueue_.empty() || !destroyObjects_.empty() || !destroyComponents_.empty() || scenes_->Loading())
         return now;
     const double full = FullFrame();
-    // Game time moves at the time scale, and at most a full frame's worth in one frame.
-    auto onGameClock = [&](double due) {
-        if (time.timeScale <= 0) return Component::kNoWake;
-        return now + std::clamp((due - time.time) / time.timeScale, 0.0, full);
-    };
+    auto onGameClock = [&](double due) { return Component::WakeOnGameTime(now, full, due - time.time); };
     double wake = Component::kNoWake;
     for (const auto& t : tasks_) {
         if (t->done || t->stopped) continue;

@@ -29,6 +29,7 @@ public:
     void Poll(const std::string& now, bool inBackground);
     // Our reminder ids the player opened since the last call (only ids we scheduled).
     std::vector<int> TakeOpened();
+    bool HasOpened() const { return !opened_.empty(); }
 
     // The reminder the app was opened from at start, when it is one we scheduled.
     void SetLaunchId(std::optional<int> id) { launchId_ = id; }

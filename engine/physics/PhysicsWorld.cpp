@@ -353,6 +353,13 @@ void PhysicsWorld::WriteBack() {
     }
 }
 
+double PhysicsWorld::NextWake(double now, double) const {
+    if (contacts_.TouchingPairs() > 0) return now;
+    for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsAwake() && b->IsEnabled()) return now;
+    return Component::kNoWake;
+}
+
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0)) return;
     SyncTransforms();

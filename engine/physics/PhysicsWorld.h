@@ -94,6 +94,9 @@ public:
     void PhysicsSimulate(float dt) override { Step(dt); }
     void PointerMessages() override;
     void ObjectDestroyed(Object* object) override;
+    // Steps are needed while a body moves (awake, not static) or colliders touch (their stay
+    // calls); a world at rest needs none.
+    double NextWake(double now, double fullFrame) const override;
 
     // ---- used by the components ----
     void AddBody(Rigidbody2D* rb);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
@@ -62,6 +63,22 @@ void Animator::UpdateAll(float dt, float unscaledDt) {
     }
     l.updating = false;
     std::erase(l.animators, nullptr);
+}
+
+bool Animator::Moving() const {
+    if (!controller) return false;
+    if (controller.get() != bound_) return true; // rebinds at the next advance
+    const AnimState* s = State();
+    if (!s || !(speed > 0) || !(s->speed > 0)) return false;
+    if (updateMode == AnimatorUpdateMode::Normal && !(Time::TimeScale() > 0)) return false;
+    if (s->clip && s->clip->loop && s->clip->length > 0) return true;
+    return stateTime_ < Length() || std::isfinite(NextExit());
+}
+
+bool Animator::AnyMoving() {
+    for (const Animator* a : L().animators)
+        if (a && a->IsActiveAndEnabled() && a->Moving()) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -68,6 +68,11 @@ public:
     void Advance(float dt);
     // Every enabled animator with an active object, by its mode.
     static void UpdateAll(float deltaTime, float unscaledDeltaTime);
+    // Whether advancing it can still change something: a loop, a clip not yet at its end, or a
+    // transition on exit time still to come; never at speed 0 (held) or on a frozen clock.
+    bool Moving() const;
+    // Whether any enabled animator with an active object is moving.
+    static bool AnyMoving();
 
     void OnEnabled() override;
     void OnDisabled() override;

@@ -29,8 +29,8 @@ void UiSystem::Animate() {
     Tween::UpdateAll(Time::DeltaTime(), Time::UnscaledDeltaTime());
 }
 
-double UiSystem::NextWake(double now, double fullFrame) const {
-    return Tween::ActiveCount() > 0 ? now : now + fullFrame;
+double UiSystem::NextWake(double now, double) const {
+    return Tween::ActiveCount() > 0 || Animator::AnyMoving() ? now : Component::kNoWake;
 }
 
 void UiSystem::Render() {

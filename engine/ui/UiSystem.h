@@ -20,7 +20,7 @@ public:
     void AfterFrameCalls() override;
     void Animate() override;
     void Render() override;
-    // A running tween moves every frame; animators keep the default pace.
+    // A running tween or a moving animator needs every frame; layout and events follow changes.
     double NextWake(double now, double fullFrame) const override;
 
     UiEventSystem& Events() { return events_; }

@@ -57,6 +57,11 @@ void CameraShake::OnFirstFrame() {
     cameraMain = zv::Ref<zv::Camera>(zv::Camera::Main());
 }
 
+double CameraShake::NextWake(double now, double) const {
+    bool settling = !cams.empty() && cams.front() && cams.front()->LocalPosition().x != 0;
+    return shakeTimer >= 0 || settling ? now : kNoWake;
+}
+
 void CameraShake::OnFrame() {
     if (shakeTimer >= 0) {
         zv::Vec3 r = InsideUnitSphere() * shakePower;

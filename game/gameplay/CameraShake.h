@@ -45,6 +45,8 @@ public:
     void OnCreated() override;
     void OnFirstFrame() override;
     void OnFrame() override;
+    // Every frame while it shakes or the cameras settle back; none at rest.
+    double NextWake(double now, double fullFrame) const override;
 
     void SetSize();
     void Restore();

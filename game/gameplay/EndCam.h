@@ -23,6 +23,8 @@ public:
     void OnFirstFrame() override;
     // The picture shows whichever close-up was aimed last (our cameras hand their image over each frame).
     void OnAfterFrame() override;
+    // Only while it shows a close-up.
+    double NextWake(double now, double) const override { return RawIMG && shown_ ? now : kNoWake; }
     void SetUpEndCam();
     // Hides the result canvas and switches the close-ups off (a new level, the home screen).
     void Hide();

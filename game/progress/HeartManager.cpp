@@ -161,6 +161,11 @@ void HeartManager::OnAppPause(bool /*paused*/) {
     StartUp();
 }
 
+double HeartManager::NextWake(double now, double fullFrame) const {
+    if (!Counting() || currentHeart >= MAX_HEART || PrefInfo::IsUnlimited()) return kNoWake;
+    return WakeOnGameTime(now, fullFrame, timer);
+}
+
 void HeartManager::OnFrame() {
     if (!Counting() || currentHeart >= MAX_HEART || PrefInfo::IsUnlimited()) return;
     if (timer > 0) timer -= zv::Time::DeltaTime();

@@ -48,6 +48,8 @@ public:
     void OnCreated() override;
     void OnFirstFrame() override { StartUp(); }
     void OnFrame() override;
+    // The second's tick of the count to the next life, while one is counted.
+    double NextWake(double now, double fullFrame) const override;
     void OnAppPause(bool paused) override;
 
     // The start-up computation: credit whole periods since "LastDieTime", carry the rest over.

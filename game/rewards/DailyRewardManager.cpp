@@ -11,6 +11,8 @@
 #include "game/services/MasterControl.h"
 #include "game/services/RewardedVideo.h"
 
+#include <algorithm>
+
 void DailyRewardManager::OnCreated() {
     if (instance_ && instance_.Get() != this) {
         GetWorld().Destroy(GetObject());
@@ -49,6 +51,12 @@ void DailyRewardManager::SetTile(int i, void (UIDailyBtnGroup::*look)()) {
 
 void DailyRewardManager::SetTodayTile(int i) {
     if (i >= 0 && i < TileCount() && groupRewardList[size_t(i)]) groupRewardList[size_t(i)]->ActiveNoClaim(true);
+}
+
+double DailyRewardManager::NextWake(double now, double) const {
+    if (ruleDay_ < 0) return kNoWake;
+    const zv::DateTime clock = zv::DeviceClock::Now();
+    return now + std::max(0.0, (clock.Date().AddDays(1) - clock).TotalSeconds());
 }
 
 void DailyRewardManager::OnFrame() {

@@ -33,6 +33,8 @@ public:
     void OnAppPause(bool paused) override;
     // Midnight passing while the game is open runs the day rule again.
     void OnFrame() override;
+    // The device clock's next midnight, when the day's rule runs again.
+    double NextWake(double now, double fullFrame) const override;
 
     // Decides the calendar's state from the record and the device clock.
     void Setup();

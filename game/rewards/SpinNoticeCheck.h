@@ -11,6 +11,8 @@ public:
 
     void OnEnabled() override { Refresh(); }
     void OnFrame() override;
+    // While the dot is off: when the free spin comes due (or the once-a-second look, if later).
+    double NextWake(double now, double fullFrame) const override;
     void Refresh();
 
     template <class B>

@@ -17,6 +17,7 @@
 #include "game/services/MasterControl.h"
 #include "game/services/RewardedVideo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -45,6 +46,10 @@ bool SpinPanel::IsWheelValid() const {
 
 bool SpinPanel::IsFreeSpinDue() {
     return zv::DeviceClock::Now() - PrefInfo::GetLastSpinTime() >= zv::TimeSpan::FromDays(1);
+}
+
+double SpinPanel::SecondsToFreeSpin() {
+    return std::max(0.0, (PrefInfo::GetLastSpinTime().AddDays(1) - zv::DeviceClock::Now()).TotalSeconds());
 }
 
 int SpinPanel::SectorAt(float angle, int n) {

@@ -64,6 +64,8 @@ public:
     bool IsWheelValid() const;
     // 24 hours or more since the last free spin.
     static bool IsFreeSpinDue();
+    // Seconds of the device clock until it is (0 once it is).
+    static double SecondsToFreeSpin();
     // The sector under the pointer for a wheel angle in [0, 360) and n prizes (0 past the eighth).
     static int SectorAt(float angle, int n);
     // "Free Spin in\nHH:MM:SS" for the time left, empty once the free spin is due.

@@ -21,6 +21,10 @@ public:
     void OnCreated() override;
     void OnFirstFrame() override;
     void OnFrame() override;
+    // The back key comes as an event; only the guard between two presses runs out on its own.
+    double NextWake(double now, double fullFrame) const override {
+        return timer > 0 ? WakeOnGameTime(now, fullFrame, timer) : kNoWake;
+    }
 
     // Pushes a panel that has just opened, unless it is on the stack already (then nothing at all
     // happens, the key stays as it was). The key is refused from now; it comes back 1 s later unless

@@ -37,6 +37,8 @@ public:
         if (resting_) Wake();
     }
     bool IsResting() const { return resting_; }
+    // Moving, it needs every frame; at rest none: the touch that wakes it comes as an event.
+    double NextWake(double now, double) const override { return resting_ ? kNoWake : now; }
 
     template <class B>
     static void Reflect(B& t) {

@@ -132,6 +132,8 @@ void AdmobManager::HandleInitialized(const std::vector<zv::AdapterStatus>& adapt
     if (initCallback_) initCallback_();
 }
 
+double AdmobManager::NextWake(double now, double) const { return isOnReward || QueuedEvents() > 0 ? now : kNoWake; }
+
 void AdmobManager::OnFrame() {
     // Everything the network said since the last frame, in order, on the main thread.
     std::deque<std::function<void()>> events;

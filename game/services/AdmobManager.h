@@ -58,6 +58,8 @@ public:
 
     void OnCreated() override;
     void OnFrame() override;
+    // A frame when the network has said something (its worker wakes the loop) or a reward waits.
+    double NextWake(double now, double fullFrame) const override;
     void OnAppPause(bool paused) override;
     void OnDestroyed() override;
 

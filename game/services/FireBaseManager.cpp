@@ -11,6 +11,8 @@
 #include "game/services/RemoteConfigFetch.h"
 #include "game/services/RemoteSettings.h"
 
+#include <algorithm>
+
 namespace {
 
 std::vector<std::string>& Requested() {
@@ -217,6 +219,7 @@ void FireBaseManager::InitializeFirebase() {
 
 void FireBaseManager::FetchData() {
     check = false;
+    result = Pending;
     StartSequence(WaitForFetch());
     StartSequence(DoWaitForFetchDone());
 }
@@ -258,12 +261,20 @@ void FireBaseManager::OnFrame() {
 }
 
 zv::Seq FireBaseManager::DoWaitForFetchDone() {
-    while (!check) co_await zv::NextFrame();
+    // A failed fetch (or none at all, without a URL) ends the wait too: nothing polls for ever.
+    while (!check && result == Pending) co_await zv::NextFrame();
     if (result != Success) co_return;
     RemoteConfig::Apply(fetched_, [] {
         if (MasterControl* hub = MasterControl::Instance())
             if (hub->adsController) hub->adsController->LoadRule();
     });
+}
+
+double FireBaseManager::NextWake(double now, double) const {
+    if (fetch_ || upload_ || !Outbox().empty()) return now;
+    const RemoteSettings& s = RemoteSettings::Current();
+    if (s.collectorUrl.empty() || !Queue() || !CollectionOn()) return kNoWake;
+    return std::max(now, nextUpload_);
 }
 
 void FireBaseManager::UploadToCollector() {

@@ -41,6 +41,9 @@ public:
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnAfterFrame() override;
+    // Frames only while a transfer is out, an event waits to be queued, or the collector's next
+    // look is due.
+    double NextWake(double now, double fullFrame) const override;
     void OnDisabled() override;
     void OnDestroyed() override;
 

@@ -43,6 +43,11 @@ void LocalNotificationManager::OnDestroyed() {
     if (instance_.Get() == this) instance_ = {};
 }
 
+double LocalNotificationManager::NextWake(double now, double) const {
+    zv::ReminderService* service = zv::ReminderService::Current();
+    return service && service->HasOpened() ? now : kNoWake;
+}
+
 void LocalNotificationManager::OnFrame() {
     // Reminders the player opened while the game runs.
     zv::ReminderService* service = zv::ReminderService::Current();

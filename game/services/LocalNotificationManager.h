@@ -38,6 +38,8 @@ public:
 
     void OnFirstFrame() override;
     void OnFrame() override;
+    // A frame only when a reminder the player opened waits to be handled.
+    double NextWake(double now, double fullFrame) const override;
     void OnAppPause(bool paused) override;
     void OnDestroyed() override;
 

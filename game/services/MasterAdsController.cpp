@@ -157,6 +157,17 @@ void MasterAdsController::OnPhysicsStep() {
 
 // ---- every frame ----
 
+double MasterAdsController::NextWake(double now, double fullFrame) const {
+    if (isInit || canShow || chk || chk2 || showReward || (showInterstitial && currentLoadedInterstitialCtr) ||
+        (currentLoadedRewardCtr && rewardReloadDelay != 0))
+        return now;
+    double wake = kNoWake;
+    if (showBanner) wake = std::min(wake, WakeOnGameTime(now, fullFrame, 4 - bannerAdWaitTime));
+    if (interstitialTimer > 0) wake = std::min(wake, WakeOnGameTime(now, fullFrame, interstitialTimer));
+    if (rewardReloadIn >= 0) wake = std::min(wake, now + rewardReloadIn);
+    return wake;
+}
+
 void MasterAdsController::OnFrame() {
     const float dt = zv::Time::DeltaTime();
     if (isInit) {

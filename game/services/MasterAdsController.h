@@ -52,6 +52,8 @@ public:
     void OnCreated() override;
     void OnFrame() override;
     void OnPhysicsStep() override;
+    // Every frame while a request or a result waits to be handled; otherwise its timers' ends.
+    double NextWake(double now, double fullFrame) const override;
     void OnAppPause(bool paused) override;
 
     void Init();
