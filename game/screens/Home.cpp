@@ -160,12 +160,6 @@ void Home::SetTimerHome() {
         StartSequence(UpdateTimer());
 }
 
-double Home::SecondsToNextTick(zv::TimeSpan left) {
-    int64_t ms = left.WholeMilliseconds();
-    int64_t intoSecond = ms > 0 ? ms % 1000 : 0;
-    return double(intoSecond + 2) / 1000.0;
-}
-
 std::string Home::CountdownText(zv::TimeSpan left) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", left.Hours(), left.Minutes(), left.Seconds());
@@ -185,10 +179,10 @@ zv::Seq Home::UpdateTimer() {
         }
         homeCountdownText->SetText(Localization::GetEntry(nullptr, "/Screens/Home/NewDayIn").Content + " " +
                                    CountdownText(countdown));
-        // The next tick comes just after the shown second runs out, on real time (the count is
-        // the device clock's, which a dialog holding the game's time does not stop); a window
-        // at rest wakes for it and for nothing in between.
-        co_await zv::WaitUnscaled(SecondsToNextTick(countdown));
+        // A second of real time: the count is the device clock's, which a dialog holding the
+        // game's time does not stop, and a window at rest wakes for it exactly (a wait on game
+        // time would need a frame every few tenths, as long frames count less of it).
+        co_await zv::WaitUnscaled(1);
     }
     timerRunning_ = false;
 }

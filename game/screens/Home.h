@@ -50,8 +50,6 @@ public:
     void RefreshHero();
     // HH:MM:SS to the coming local midnight.
     static std::string CountdownText(zv::TimeSpan left);
-    // Seconds until the countdown shows the next lower second (just after the shown one runs out).
-    static double SecondsToNextTick(zv::TimeSpan left);
     // The lucky wheel's rule: a free spin is due 24 hours after the last one.
     static bool SpinDue();
 

@@ -83,6 +83,8 @@ TEST_F(NextWake, AComponentThatAddsUpFrameTimesGetsAFullFrameAtTheLongest) {
 
 TEST_F(NextWake, WaitsAndDelayedCallsWakeWhenDueAndGameTimeOnesFollowTheTimeScale) {
     auto* k = world->CreateObject("k")->AddComponent<Ticker>();
+    EXPECT_EQ(world->NextWake(), Now()) << "a new component's first-frame call is due at once";
+    world->RunFrames(1);
     struct Case {
         const char* name;
         float timeScale;
@@ -115,6 +117,7 @@ TEST_F(NextWake, WaitsAndDelayedCallsWakeWhenDueAndGameTimeOnesFollowTheTimeScal
 
 TEST_F(NextWake, AOnceASecondTickNeedsOneFrameASecondAndNoneBetween) {
     auto* k = world->CreateObject("k")->AddComponent<Ticker>();
+    world->RunFrames(1);
     k->StartSequence(k->Run());
     ASSERT_EQ(k->ticks, 1);
     int64_t frames = Time::FrameCount();
