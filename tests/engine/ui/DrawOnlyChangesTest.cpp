@@ -53,18 +53,25 @@ public:
     zv::Object* box = nullptr;
 };
 
+// Idle frames present nothing, and the world says no frame is due (a resting window sleeps until
+// an event); a tween draws and keeps frames coming while it runs, a press draws once.
 TEST_F(DrawOnlyChanges, IdleFramesPresentNothingAndATweenOrAPressDrawsAgain) {
     world->RunFrames(2); // the first frame draws; layout may settle in the next
     EXPECT_EQ(PresentsOver(60), 0) << "a still screen is not drawn again";
     EXPECT_GE(device->FramesSkipped(), 60);
+    EXPECT_EQ(world->NextWake(), zv::Component::kNoWake) << "nothing on a still screen needs a frame";
     zv::Pixel box0 = device->ReadPixel(540, 660), beside = device->ReadPixel(740, 660);
     EXPECT_NE(box0, beside);
 
     // A tween moving the box draws every frame it runs, then the screen is still again.
     zv::Tween::MoveLocal(box, box->LocalPosition() + zv::Vec3{200, 0, 0}, 0.5f);
-    EXPECT_GE(PresentsOver(30), 29);
+    EXPECT_EQ(world->NextWake(), zv::Time::UnscaledSinceStart()) << "a running tween needs the next frame";
+    EXPECT_GE(PresentsOver(15), 14);
+    EXPECT_EQ(world->NextWake(), zv::Time::UnscaledSinceStart()) << "and every one after it";
+    EXPECT_GE(PresentsOver(15), 14);
     world->RunFrames(2);
     EXPECT_EQ(PresentsOver(30), 0);
+    EXPECT_EQ(world->NextWake(), zv::Component::kNoWake) << "the tween is over";
     EXPECT_EQ(device->ReadPixel(740, 660), box0) << "the box where it ended, on the canvas after skipped frames";
     EXPECT_EQ(device->ReadPixel(540, 660), beside);
 
@@ -75,6 +82,7 @@ TEST_F(DrawOnlyChanges, IdleFramesPresentNothingAndATweenOrAPressDrawsAgain) {
     EXPECT_GE(device->FramesPresented(), 1);
     int64_t held = device->FramesPresented();
     EXPECT_EQ(PresentsOver(20), 0) << "a held press that changes nothing more draws nothing more";
+    EXPECT_EQ(world->NextWake(), zv::Component::kNoWake) << "the release will come as an event";
     Pointer(zv::PointerEvent::Up, {540, 1260});
     world->RunFrames(1);
     EXPECT_GT(device->FramesPresented(), held) << "the release draws the button back";

@@ -7,6 +7,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/RenderSystem.h"
+#include "engine/ui/RenderUiPainter.h"
 #include "game/screens/AnimHome.h"
 #include "game/screens/PulseRest.h"
 #include "engine/ui/Animator.h"
@@ -379,6 +380,64 @@ TEST_F(HomeRules, TheCountdownRunsToMidnightAndRollsOverToTheNextOne) {
     EXPECT_NE(label->text.find("23:59:5"), std::string::npos) << label->text;
 }
 
+// Left alone, the home screen needs a frame only for its countdown's next second: the world's next
+// wake is that second, frames before it present nothing, and the tick presents once. Frames run
+// when the world asks for one, as a resting window runs them, drawn as the window draws (only a
+// frame that differs from the last is presented), with the device clock keeping up.
+TEST_F(HomeRules, AStillHomeScreenWakesOnlyForItsCountdownsNextSecond) {
+    Wait(2); // the start's own delayed set-up
+    auto screen = zv::RenderDevice::CreateHeadless(270, 480);
+    ASSERT_TRUE(screen);
+    screen->SetDrawOnlyChanges(true);
+    zv::RenderSystem render(*world, *screen);
+    render.SetDrawEveryFrame(true);
+    ui.SetPaintInRender(false);
+    zv::RenderUiPainter painter(*screen, zv::Assets::Root());
+    zv::UiPainter::SetActive(&painter);
+    render.SetOverlay([&](zv::RenderDevice&) { zv::UiSystem::PaintAll(painter); });
+    auto owned = std::make_unique<zv::VirtualFrameClock>();
+    zv::VirtualFrameClock* frameClock = owned.get();
+    world->SetFrameClock(std::move(owned));
+    auto frameAfter = [&](double seconds) {
+        frameClock->SetStep(seconds);
+        clock->AdvanceSeconds(seconds);
+        world->Frame();
+    };
+    auto now = [] { return zv::Time::UnscaledSinceStart(); };
+
+    zv::Object* c = world->CreateObject("Countdown", home->GetObject());
+    c->AddComponent<zv::UiRect>()->sizeDelta = {900, 120};
+    auto* label = c->AddComponent<zv::Label>();
+    home->homeCountdownText = zv::Ref<zv::Label>(label);
+    clock->Set(zv::DateTime(2026, 6, 1, 23, 59, 50, 500));
+    home->SetUp();
+    for (int i = 0; i < 3; ++i) frameAfter(1.0 / 60);
+    ASSERT_NE(label->text.find("00:00:09"), std::string::npos) << label->text;
+    const double tick = world->NextWake();
+    EXPECT_GT(tick - now(), 1 - 3.5 / 60) << "the countdown's next second, a second after its first";
+    EXPECT_LE(tick - now(), 1.0);
+
+    // Frames before it (input might come) change nothing and leave the wake where it was.
+    int64_t presented = screen->FramesPresented();
+    for (int i = 0; i < 30; ++i) frameAfter(1.0 / 60);
+    EXPECT_EQ(screen->FramesPresented(), presented) << "nothing changed, nothing presented";
+    EXPECT_NEAR(world->NextWake(), tick, 1e-9);
+
+    // Each wake is the next second's: one frame, one present, one second less.
+    const char* shown[] = {"00:00:08", "00:00:07", "00:00:06"};
+    for (const char* s : shown) {
+        SCOPED_TRACE(s);
+        double in = world->NextWake() - now();
+        ASSERT_GT(in, 0.1);
+        presented = screen->FramesPresented();
+        frameAfter(in);
+        EXPECT_NE(label->text.find(s), std::string::npos) << label->text;
+        EXPECT_EQ(screen->FramesPresented(), presented + 1);
+        EXPECT_NEAR(world->NextWake() - now(), 1.0, 1e-6);
+    }
+    zv::UiPainter::SetActive(nullptr);
+}
+
 TEST_F(HomeRules, TheWheelDotFollowsTheLuckyWheelsDay) {
     auto* dot = world->CreateObject("Dot", home->GetObject());
     home->notiSpin = zv::Ref<zv::Object>(dot);
@@ -458,6 +517,7 @@ TEST_F(HomeRules, TheCharacterRestsWhenLeftAloneAndATouchWakesIt) {
     Frames(1);
     EXPECT_EQ(presentsOver(30), 0) << "a resting character is not drawn again";
     EXPECT_TRUE(hero->IsResting());
+    EXPECT_EQ(world->NextWake(), zv::Component::kNoWake) << "nor needs a frame: the touch that wakes it is an event";
     EXPECT_EQ(ske->BoneWorldPosition("head"), head) << "the pose holds";
     EXPECT_EQ(ske->BoneWorldPosition("l_arm2"), hand);
 
@@ -469,6 +529,7 @@ TEST_F(HomeRules, TheCharacterRestsWhenLeftAloneAndATouchWakesIt) {
     zv::Input::PushPointer(0, zv::PointerEvent::Up, {540, 1500});
     Frames(1);
     EXPECT_GE(presentsOver(0.5), 25) << "moving again, drawn every frame";
+    EXPECT_EQ(world->NextWake(), zv::Time::UnscaledSinceStart()) << "and needing every frame";
     EXPECT_NE(ske->BoneWorldPosition("l_arm2"), hand) << "the waving arm";
 
     // A player who touches every 5 s keeps it moving.
@@ -519,12 +580,14 @@ TEST_F(HomeRules, TheGiftPulseRestsWhenLeftAloneAndATouchWakesIt) {
         Frames(1);
         EXPECT_EQ(gift->LocalScale(), held) << i;
     }
+    EXPECT_EQ(world->NextWake(), zv::Component::kNoWake) << "a held pulse needs no frame";
     zv::Input::PushPointer(0, zv::PointerEvent::Down, {100, 100});
     Frames(1);
     zv::Input::PushPointer(0, zv::PointerEvent::Up, {100, 100});
     Frames(10); // the beat swells in its first 0.18 s
     EXPECT_FALSE(rest->IsResting());
     EXPECT_NE(gift->LocalScale(), held) << "beating again";
+    EXPECT_EQ(world->NextWake(), zv::Time::UnscaledSinceStart());
 }
 
 } // namespace

@@ -79,6 +79,7 @@ TEST_F(Fetch, AFailedFetchLeavesTheStoredValues) {
         Run(server.Url("/config.json"), 1.5);
         EXPECT_FALSE(firebase->check);
         EXPECT_EQ(firebase->result, FireBaseManager::Failure);
+        EXPECT_EQ(world->CountSequences(firebase), 0) << "no wait for the fetch polls on after it failed";
         ExpectEarlierValues();
         world.reset();
     }
@@ -97,6 +98,7 @@ TEST_F(Fetch, AMalformedListOrABadLivesTableLeavesTheirStoredValues) {
 TEST_F(Fetch, ARunWithoutAFetchKeepsTheEarlierValues) {
     Run("");
     EXPECT_EQ(log.Count(zv::LogLevel::Info, {"no URL in the services settings; nothing fetched"}), 1);
+    EXPECT_EQ(world->CountSequences(firebase), 0) << "no wait for a fetch that never comes";
     ExpectEarlierValues();
 }
 
