@@ -148,7 +148,7 @@ void Home::OnClickSetting() {
 
 void Home::OnClickSkins() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
-    if (auto* shop = ShopPanel::Instane()) shop->SetUp();
+    if (auto* shop = ShopPanel::Instance()) shop->SetUp();
 }
 
 void Home::OnClickMode() { ScreenHelpers::ShowMessage("/Common/AvailableNextUpdateText"); }

@@ -18,12 +18,6 @@
 #include "game/services/MasterControl.h"
 
 namespace {
-void Click() {
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
-}
-void Interstitial() {
-    if (auto* hub = MasterControl::Instance()) hub->ShowInterstitialAd();
-}
 void PlayClip(const zv::ClipRef& clip, float volume) {
     if (auto* sound = SoundManager::Instance(); sound && clip) sound->PlaySFX(clip, volume);
 }
@@ -148,12 +142,6 @@ zv::Seq ResultPanel::MedalPop(int i) {
     if (image) image->SetAlpha(1);
 }
 
-bool ResultPanel::TakeExit() {
-    if (!canClick) return false;
-    canClick = false;
-    return true;
-}
-
 void ResultPanel::Next() {
     if (!TakeExit()) return;
     next = true;
@@ -169,26 +157,9 @@ void ResultPanel::Retry() {
     Click();
 }
 
-void ResultPanel::ToHome() {
-    if (!TakeExit()) return;
-    Click();
-    toHome = true;
-    Close();
-    Interstitial();
-}
-
 void ResultPanel::OnBack() {
     // Off the stack already; a back press after another way out was taken does nothing.
     ToHome();
-}
-
-void ResultPanel::ToShop() {
-    if (TakeExit()) ScreenRoutes::ResultToShop(*this);
-}
-
-void ResultPanel::PlayNormalMode() {
-    // Refused for want of a life: the screen stays and keeps its ways out.
-    if (TakeExit() && !ScreenRoutes::ResultToNormalMode(*this)) canClick = true;
 }
 
 void ResultPanel::PlayChallengeMode() {
@@ -235,13 +206,6 @@ void ResultPanel::Close() {
     if (anim) anim->SetEnabled(true);
     if (auto* back = BackButtonController::Instance()) back->canBack = true;
     Panel::Close();
-}
-
-void ResultPanel::Deactive() {
-    // The close clip ends here; an action still pending (a clip without the LoadLevel event, or
-    // no clip at all) is carried out now, before the screen goes.
-    if (next || retry || toHome) LoadLevel();
-    Panel::Deactive();
 }
 
 void ResultPanel::LoadLevel() {

@@ -52,7 +52,7 @@ void ShopButton::SetSelected(bool isSelected) {
 
 void ShopButton::OnSelected() {
     Click();
-    auto* shop = ShopPanel::Instane();
+    auto* shop = ShopPanel::Instance();
     if (!shop) return;
     shop->ChangePreview(id);
     shop->currentButton = zv::Ref<ShopButton>(this);
@@ -68,7 +68,7 @@ void ShopButton::ShowUnlocked() {
 
 void ShopButton::OnClickBuyBtn() {
     Click();
-    auto* shop = ShopPanel::Instane();
+    auto* shop = ShopPanel::Instance();
     if (shop) {
         shop->ChangePreview(id);
         shop->currentButton = zv::Ref<ShopButton>(this);
@@ -117,6 +117,6 @@ void ShopButton::OnRewardSkinAds() {
     PrefInfo::SetUnlocked(id, 1, type);
     PrefInfo::SetCurrentSkin(id, type);
     isUnlocked = PrefInfo::IsUnlocked(id, type);
-    if (auto* shop = ShopPanel::Instane()) shop->SetSelected(this);
+    if (auto* shop = ShopPanel::Instance()) shop->SetSelected(this);
     ShowUnlocked();
 }

@@ -11,7 +11,7 @@
 #include "game/services/MasterControl.h"
 
 void ShopPanel::PostInit() {
-    instance_ = zv::Ref<ShopPanel>(this);
+    Remember();
     if (!itemListAsset.empty()) zv::LoadDataAsset(itemListAsset, itemList);
 }
 

@@ -64,6 +64,43 @@ std::string IntegrityCheck(const std::string& path) {
     return verdict;
 }
 
+// Runs `writer` in a child that reports on the pipe each index it has finished, counting up from
+// `first`; kills it with SIGKILL once `killAfter` has been reported and drains the reports still in
+// the pipe. `last` gets the last index the child reported (first - 1 when none).
+void WriteUntilKilled(const std::string& path, int first, int killAfter,
+                      void (*writer)(const std::string&, int), int& last) {
+    last = first - 1;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(fds[0]);
+        writer(path, fds[1]);
+        _exit(0);
+    }
+    ::close(fds[1]);
+
+    int index = 0;
+    bool killed = false;
+    for (;;) {
+        ssize_t n = ::read(fds[0], &index, sizeof index);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != ssize_t(sizeof index)) break; // the child is gone and the pipe drained
+        ASSERT_EQ(index, last + 1);
+        last = index;
+        if (!killed && last >= killAfter) {
+            ::kill(pid, SIGKILL);
+            killed = true;
+        }
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with status " << status;
+    ASSERT_GE(last, killAfter);
+}
+
 TEST(PrefsCrash, EveryReturnedWriteSurvivesSigkill) {
     for (unsigned seed = 1; seed <= 5; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -73,34 +110,8 @@ TEST(PrefsCrash, EveryReturnedWriteSurvivesSigkill) {
         // Kill somewhere after the first few writes and before the child could finish.
         const int killAfter = std::uniform_int_distribution<int>(1, kWrites * 6 / 10)(rng);
 
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            Writer(path, fds[1]);
-        }
-        ::close(fds[1]);
-
-        int last = -1, index = 0;
-        bool killed = false;
-        for (;;) {
-            ssize_t n = ::read(fds[0], &index, sizeof index);
-            if (n < 0 && errno == EINTR) continue;
-            if (n != ssize_t(sizeof index)) break; // the child is gone and the pipe drained
-            ASSERT_EQ(index, last + 1);
-            last = index;
-            if (!killed && last >= killAfter) {
-                ::kill(pid, SIGKILL);
-                killed = true;
-            }
-        }
-        ::close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with status " << status;
-        ASSERT_GE(last, killAfter);
+        int last = -1;
+        ASSERT_NO_FATAL_FAILURE(WriteUntilKilled(path, 0, killAfter, Writer, last));
 
         EXPECT_EQ(IntegrityCheck(path), "ok");
         std::string error;
@@ -144,31 +155,8 @@ TEST(PrefsCrash, AnOutcomeSurvivesSigkillWholeOrNotAtAll) {
         const std::string path = dir.File("prefs.db");
         std::mt19937 rng(seed);
         const int killAfter = std::uniform_int_distribution<int>(1, kOutcomes * 6 / 10)(rng);
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            OutcomeWriter(path, fds[1]);
-        }
-        ::close(fds[1]);
-        int last = 0, index = 0;
-        bool killed = false;
-        for (;;) {
-            ssize_t n = ::read(fds[0], &index, sizeof index);
-            if (n < 0 && errno == EINTR) continue;
-            if (n != ssize_t(sizeof index)) break;
-            last = index;
-            if (!killed && last >= killAfter) {
-                ::kill(pid, SIGKILL);
-                killed = true;
-            }
-        }
-        ::close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with status " << status;
+        int last = 0;
+        ASSERT_NO_FATAL_FAILURE(WriteUntilKilled(path, 1, killAfter, OutcomeWriter, last));
 
         EXPECT_EQ(IntegrityCheck(path), "ok");
         std::string error;
