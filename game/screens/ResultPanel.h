@@ -44,7 +44,6 @@ public:
     void PlayChallengeMode();
     void WatchAds();
     void OnReward();
-    void LoadLevel() override;
 
     void Close() override;
     void OnBack() override;
@@ -84,6 +83,7 @@ public:
     }
 
 private:
+    void GoNext(GameController& gc) override;
     zv::Vec2 lowerBase_{};
     bool lowerKnown_ = false;
     void LayOut();

@@ -160,19 +160,4 @@ void ResultPanelFail::Home() {
     if (auto* gc = GameController::Instance()) gc->Close();
 }
 
-void ResultPanelFail::LoadLevel() {
-    GameController* gc = GameController::Instance();
-    if (!gc) return;
-    if (next) {
-        next = false;
-        gc->NextLevel();
-    }
-    if (retry) {
-        retry = false;
-        gc->RetryFail();
-    }
-    if (toHome) {
-        toHome = false;
-        gc->Close();
-    }
-}
+void ResultPanelFail::GoRetry(GameController& gc) { gc.RetryFail(); }

@@ -28,7 +28,6 @@ public:
     void FreeGift();
     void Skip();
     void Home();
-    void LoadLevel() override;
 
     // "LEVEL 007": the level number padded to three digits.
     static std::string PaddedTitle(const std::string& word, int level);
@@ -54,6 +53,8 @@ private:
     bool lifeRetryPending_ = false;
     // The guard also drops a retry a watched life asked for.
     bool TakeExit() override;
+    // A retry after a loss goes without the interstitial a replay after a win may show.
+    void GoRetry(GameController& gc) override;
     // A video for a skip; `events` are sent when it was watched.
     void SkipForVideo(std::vector<std::string> events);
 };

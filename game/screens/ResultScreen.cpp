@@ -1,6 +1,7 @@
 #include "game/screens/ResultScreen.h"
 
 #include "game/audio/SoundManager.h"
+#include "game/flow/GameController.h"
 #include "game/screens/ScreenRoutes.h"
 #include "game/services/MasterControl.h"
 
@@ -33,6 +34,27 @@ void ResultScreen::ToShop() {
 void ResultScreen::PlayNormalMode() {
     if (TakeExit() && !ScreenRoutes::ResultToNormalMode(*this)) canClick = true;
 }
+
+void ResultScreen::LoadLevel() {
+    GameController* gc = GameController::Instance();
+    if (!gc) return;
+    if (next) {
+        next = false;
+        GoNext(*gc);
+    }
+    if (retry) {
+        retry = false;
+        GoRetry(*gc);
+    }
+    if (toHome) {
+        toHome = false;
+        gc->Close();
+    }
+}
+
+void ResultScreen::GoNext(GameController& gc) { gc.NextLevel(); }
+
+void ResultScreen::GoRetry(GameController& gc) { gc.Retry(); }
 
 void ResultScreen::Deactive() {
     if (next || retry || toHome) LoadLevel();

@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "game/screens/Panel.h"
 
+class GameController;
+
 class ResultScreen : public Panel {
 public:
     bool canClick = false;
@@ -20,8 +22,8 @@ public:
     void ToShop();
     // Refused for want of a life: the screen stays and keeps its ways out.
     void PlayNormalMode();
-    // Carries out the pending next, retry or home.
-    virtual void LoadLevel() = 0;
+    // Carries out the pending next, retry or home (the close clip's event).
+    void LoadLevel();
     // Hides the object, after carrying out an action LoadLevel has not reached yet (a close clip
     // without the LoadLevel event, or no clip at all).
     void Deactive() override;
@@ -43,6 +45,9 @@ protected:
 
     // The one guard of the ways out: true for the first taker only.
     virtual bool TakeExit();
+    // What a pending next and a pending retry start; home closes the level.
+    virtual void GoNext(GameController& gc);
+    virtual void GoRetry(GameController& gc);
     static void Click();
     static void Interstitial();
 };

@@ -10,6 +10,7 @@
 #include "game/screens/ShopPanel.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
+#include "game/services/RewardedVideo.h"
 
 namespace {
 void Click() {
@@ -96,14 +97,7 @@ void ShopButton::OnClickBuyBtn() {
 }
 
 void ShopButton::OnClickSkinAds() {
-    if (ScreenRoutes::UnlockAll()) {
-        OnRewardSkinAds();
-        return;
-    }
-    if (auto* hub = MasterControl::Instance())
-        hub->ShowRewardedAd([ref = zv::Ref<ShopButton>(this)](bool ok) {
-            if (auto* b = ref.Get(); b && ok) b->OnRewardSkinAds();
-        });
+    RewardedVideo::Ask(this, &ShopButton::OnRewardSkinAds, "ShopButton");
 }
 
 void ShopButton::OnRewardSkinAds() {
