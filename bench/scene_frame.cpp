@@ -1,9 +1,9 @@
 // A headless frame of a scene shaped like the game's: 2,000 sprites in nested groups (none drawn
 // headless), a few particle systems moving, and a canvas of 300 laid-out elements. What it costs
 // is the frame's own bookkeeping: finding what moves on (particles) and laying out the canvas.
-// The drawn variant draws every frame through a camera, as the window does, on a small canvas and
-// with sprites that have no picture: what it adds is the render system finding and ordering the
-// 2,000 renderers, not the rasterising.
+// The drawn variant draws every frame through a camera, as the window does, on a small canvas,
+// with sprites that have no picture and no particles: what it adds is the render system finding
+// and ordering the 2,000 renderers, not the rasterising.
 #include "engine/core/World.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/scene/Camera.h"
@@ -85,12 +85,11 @@ void BM_SceneFrame_2000Sprites_4Particles_300UiRects(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrame_2000Sprites_4Particles_300UiRects)->Unit(benchmark::kMicrosecond);
 
-void BM_SceneFrameDrawn_2000Sprites_4Particles_300UiRects(benchmark::State& state) {
-    Scene scene(4, true);
+void BM_SceneFrameDrawn_2000Sprites_300UiRects(benchmark::State& state) {
+    Scene scene(0, true);
     for (auto _ : state) scene.world->Frame();
-    state.counters["particlesAlive"] = double(scene.particles[0]->ParticleCount());
 }
-BENCHMARK(BM_SceneFrameDrawn_2000Sprites_4Particles_300UiRects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameDrawn_2000Sprites_300UiRects)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
