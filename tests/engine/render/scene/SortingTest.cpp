@@ -107,6 +107,9 @@ TEST_F(SortingTest, AChangeOfPlaceBetweenFramesShowsInTheNextFrame) {
         {"B first among its siblings", [](Parts& p) { p.b->GetObject()->SetSiblingIndex(0); }},
         {"A re-parented under B", [](Parts& p) { p.a->GetObject()->SetParent(p.b->GetObject()); }},
         {"B disabled", [](Parts& p) { p.b->SetEnabled(false); }},
+        {"B's destroy asked for (it goes at the frame's end)", [this](Parts& p) { world->Destroy(p.b); }},
+        {"a red copy of A added on top of both",
+         [this](Parts& p) { AddSprite("C", {0, 0, 0}, Color::FromBytes(255, 0, 0), "white.svg", p.group)->sortingOrder = 1; }},
         {"B's object deactivated", [](Parts& p) { p.b->GetObject()->SetActive(false); }},
     };
     for (const Case& c : cases) {
