@@ -133,16 +133,8 @@ struct App::Impl {
         service->Poll(DeviceClock::Now().Format(), world->AppPaused());
     }
 
-    int WindowWidth() const {
-        int w = 0, h = 0;
-        if (SDL_Window* win = SDL_GetWindowFromID(1)) SDL_GetWindowSize(win, &w, &h);
-        return w;
-    }
-    int WindowHeight() const {
-        int w = 0, h = 0;
-        if (SDL_Window* win = SDL_GetWindowFromID(1)) SDL_GetWindowSize(win, &w, &h);
-        return h;
-    }
+    int WindowWidth() const { return int(device->WindowSize().x); }
+    int WindowHeight() const { return int(device->WindowSize().y); }
 };
 
 // --export-analytics: the queue's unexported rows as JSON lines, marked in the same transaction.

@@ -15,6 +15,7 @@
 // for, so they repeat exactly and captures never miss a picture.
 #include "engine/render/Texture.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -77,6 +78,8 @@ public:
     // Pixels held by the cache's entries (4 bytes a pixel).
     size_t Bytes() const { return bytes; }
     void SetBudget(size_t maxBytes) { budget = maxBytes; }
+    // The renderer's largest texture side (it changes when the window leaves its software start).
+    void SetMaxTextureSize(int pixels) { maxTextureSize = pixels; }
     // Once a drawn frame: counts frames and drops what has not been used for a while.
     void NextFrame();
     // Drops every entry only the cache holds and not asked for in this or the last frame.
@@ -107,7 +110,7 @@ private:
         size_t bytes = 0;
     };
     Factory factory;
-    int maxTextureSize;
+    std::atomic<int> maxTextureSize; // read by the worker too
     std::unordered_map<std::string, Entry> textures;
     std::unordered_map<std::string, Entry> silhouettes;
     uint64_t frame = 0;
