@@ -197,8 +197,10 @@ void RenderDevice::LeaveSoftwareStart() {
     }
     textures->SetMaxTextureSize(MaxTextureSize());
     redrawNext = true;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
     Log::Info(std::string("render: the window draws with the ") + RendererName() + " renderer");
-    StartTrace::Mark("accelerated renderer ready");
+    StartTrace::Mark(info.flags & SDL_RENDERER_ACCELERATED ? "accelerated renderer ready" : "software renderer kept");
 }
 
 namespace {
