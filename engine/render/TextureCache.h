@@ -30,6 +30,8 @@ struct SDL_Surface;
 
 namespace zv {
 
+class RasterDiskCache;
+
 // How big a loaded picture should be drawn: a height in screen pixels, or a scale of the
 // file's own size. A height wins when both are given.
 struct TextureSize {
@@ -85,6 +87,9 @@ public:
     // Drops every entry only the cache holds and not asked for in this or the last frame.
     void ReleaseUnused() { Evict(0, 1); }
 
+    // SVG rasters read from and kept in this disk cache (the window; null: none, as headless).
+    static void SetDiskCache(std::shared_ptr<RasterDiskCache> cache);
+    static std::shared_ptr<RasterDiskCache> DiskCache();
     // Reads a file into a surface of the raster size; null and a reason on failure.
     static SDL_Surface* LoadSurface(const std::string& path, TextureSize size, int maxTextureSize, Vec2& drawnSize,
                                     std::string& error);
