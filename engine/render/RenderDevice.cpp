@@ -143,6 +143,7 @@ bool RenderDevice::MakeCanvas() {
     // The canvas is copied over the window as it is: nothing shows through it, so no blending.
     SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    presenter = std::make_unique<WindowPresenter>(window, renderer, Vec2{float(logicalW), float(logicalH)});
     return true;
 }
 
@@ -182,6 +183,7 @@ void RenderDevice::LeaveSoftwareStart() {
     recording.Clear();
     lastDrawn.Clear();
     haveLastDrawn = false;
+    presenter.reset();
     if (frame) SDL_DestroyTexture(frame);
     frame = nullptr;
     SDL_DestroyRenderer(renderer);
@@ -275,6 +277,7 @@ RenderDevice::~RenderDevice() {
     // Textures still held elsewhere lose their pixels now, not after the renderer is gone.
     for (auto& w : live)
         if (auto t = w.lock()) t->Detach();
+    presenter.reset();
     if (frame) SDL_DestroyTexture(frame);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
@@ -428,12 +431,10 @@ void RenderDevice::EndFrame() {
         }
         if (!window) {
             SDL_RenderFlush(renderer);
+        } else if (partial && presenter->PresentPart(frame, box)) {
+            ++framesInPart;
         } else {
-            SDL_SetRenderTarget(renderer, nullptr);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderCopy(renderer, frame, nullptr, nullptr); // the logical size letter-boxes it
-            SDL_RenderPresent(renderer);
+            presenter->PresentAll(frame);
         }
         ++framesPresented;
         redrawNext = false;
