@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace zv {
@@ -37,6 +36,38 @@ std::string Hex(uint64_t v) {
     return b;
 }
 
+bool ReadWhole(const std::string& path, std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    char chunk[16384];
+    size_t n = 0;
+    bytes.clear();
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+// A surface's rows, tightly packed in the file (4 bytes a pixel): in one call when the surface
+// has no padding between rows, as SDL's 32-bit surfaces have none.
+bool ReadRows(FILE* f, SDL_Surface* s) {
+    size_t row = size_t(s->w) * 4;
+    if (size_t(s->pitch) == row) return std::fread(s->pixels, row, size_t(s->h), f) == size_t(s->h);
+    for (int y = 0; y < s->h; ++y)
+        if (std::fread(static_cast<char*>(s->pixels) + size_t(y) * size_t(s->pitch), 1, row, f) != row) return false;
+    return true;
+}
+
+bool WriteRows(FILE* f, const SDL_Surface* s) {
+    size_t row = size_t(s->w) * 4;
+    if (size_t(s->pitch) == row) return std::fwrite(s->pixels, row, size_t(s->h), f) == size_t(s->h);
+    for (int y = 0; y < s->h; ++y)
+        if (std::fwrite(static_cast<const char*>(s->pixels) + size_t(y) * size_t(s->pitch), 1, row, f) != row)
+            return false;
+    return true;
+}
+
 } // namespace
 
 RasterDiskCache::RasterDiskCache(std::string folder_, uint64_t budgetBytes)
@@ -62,9 +93,8 @@ std::string RasterDiskCache::Prefix(const std::string& svgPath, int height) {
 }
 
 bool RasterDiskCache::ContentHash(const std::string& svgPath, uint64_t& hash) {
-    std::ifstream in(svgPath, std::ios::binary);
-    if (!in) return false;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!ReadWhole(svgPath, bytes)) return false;
     hash = Fnv(bytes.data(), bytes.size());
     return true;
 }
@@ -73,18 +103,24 @@ SDL_Surface* RasterDiskCache::Find(const std::string& svgPath, int height) {
     uint64_t content = 0;
     if (!usable || height <= 0 || !ContentHash(svgPath, content)) return nullptr;
     fs::path file = fs::path(folder) / (Prefix(svgPath, height) + Hex(content) + kExtension);
+    // One read for the header and one for all the rows (a raster is read at start, on the main
+    // thread, so every call counts), and only a file of exactly the size its header gives is used:
+    // one cut short or grown is a miss, rasterised again and stored whole.
     FILE* f = std::fopen(file.c_str(), "rb");
     if (!f) return nullptr;
+    std::setvbuf(f, nullptr, _IONBF, 0);
     Header h{};
     SDL_Surface* s = nullptr;
-    if (std::fread(&h, sizeof h, 1, f) == 1 && std::equal(kMagic, kMagic + 4, h.magic) && h.width > 0 &&
-        h.width <= kMaxSide && h.height == uint32_t(height))
+    std::error_code sizeError;
+    uint64_t bytes = fs::file_size(file, sizeError);
+    if (!sizeError && std::fread(&h, sizeof h, 1, f) == 1 && std::equal(kMagic, kMagic + 4, h.magic) &&
+        h.width > 0 && h.width <= kMaxSide && h.height == uint32_t(height) &&
+        bytes == sizeof h + uint64_t(h.width) * h.height * 4)
         s = SDL_CreateRGBSurfaceWithFormat(0, int(h.width), int(h.height), 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; s && y < s->h; ++y)
-        if (std::fread(static_cast<char*>(s->pixels) + size_t(y) * size_t(s->pitch), 4, h.width, f) != h.width) {
-            SDL_FreeSurface(s); // cut short: rasterised again, and stored whole
-            s = nullptr;
-        }
+    if (s && !ReadRows(f, s)) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
     std::fclose(f);
     std::error_code ec;
     if (s) fs::last_write_time(file, fs::file_time_type::clock::now(), ec); // recently used
@@ -134,10 +170,7 @@ void RasterDiskCache::WriteOne(const Write& w) {
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return;
     Header h{{kMagic[0], kMagic[1], kMagic[2], kMagic[3]}, uint32_t(w.pixels->w), uint32_t(w.pixels->h)};
-    bool ok = std::fwrite(&h, sizeof h, 1, f) == 1;
-    for (int y = 0; ok && y < w.pixels->h; ++y)
-        ok = std::fwrite(static_cast<const char*>(w.pixels->pixels) + size_t(y) * size_t(w.pixels->pitch), 4,
-                         size_t(w.pixels->w), f) == size_t(w.pixels->w);
+    bool ok = std::fwrite(&h, sizeof h, 1, f) == 1 && WriteRows(f, w.pixels);
     ok = std::fclose(f) == 0 && ok;
     std::error_code ec;
     if (!ok) {

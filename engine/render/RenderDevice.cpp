@@ -131,17 +131,32 @@ SDL_Renderer* RenderDevice::WindowRenderer(SDL_Window* window) {
     return r;
 }
 
+// A canvas for the window of w x h pixels; null when the renderer cannot make one. Under SDL's
+// software renderer it has the window surface's own pixel format: each present scales it
+// straight into the surface, where a canvas of another format goes through two temporary copies
+// of the whole window first (most of the cost of the quick start's first present).
+SDL_Texture* RenderDevice::NewCanvas(int w, int h) {
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window))
+            if (surface->format->format == SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_RGB888;
+    SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    // The canvas is copied over the window as it is: nothing shows through it, so no blending.
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    return t;
+}
+
 // The window's canvas at its pixel size, letter-boxed onto the window.
 bool RenderDevice::MakeCanvas() {
     SDL_RenderSetLogicalSize(renderer, logicalW, logicalH);
-    frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frameW, frameH);
+    frame = NewCanvas(frameW, frameH);
     if (!frame) {
         Log::Error(std::string("render: cannot make the frame canvas: ") + SDL_GetError());
         return false;
     }
-    SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
-    // The canvas is copied over the window as it is: nothing shows through it, so no blending.
-    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     presenter = std::make_unique<WindowPresenter>(window, renderer, Vec2{float(logicalW), float(logicalH)});
     return true;
@@ -222,15 +237,13 @@ void RenderDevice::ApplyRenderScale() {
     if (!window || want == frameScale) return;
     int w = std::max(1, int(std::lround(logicalW * want)));
     int h = std::max(1, int(std::lround(logicalH * want)));
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* t = NewCanvas(w, h);
     if (!t) {
         Log::Error(std::string("render: cannot make a canvas at render scale ") + std::to_string(want) + ": " +
                    SDL_GetError());
         wantedRenderScale = frameScale; // keep what works
         return;
     }
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_DestroyTexture(frame);
     frame = t;
     frameW = w;
@@ -325,7 +338,13 @@ TexturePtr RenderDevice::MakeTexture(SDL_Surface* s, Vec2 size, TextureKind kind
     SDL_Texture* t = NewTexture(s);
     if (!t) return nullptr;
     auto tex = std::make_shared<Texture>(t, s->w, s->h, size, kind, source);
-    if (startingInSoftware) tex->KeepPixels(SDL_DuplicateSurface(s));
+    if (startingInSoftware) {
+        // Kept for the renderer that takes over after the first frame. The callers free their
+        // surface after this and never change it, so a reference serves: a copy of the boot
+        // screen's background alone is 8 MB written before the first picture.
+        ++s->refcount;
+        tex->KeepPixels(s);
+    }
     return Track(tex);
 }
 

@@ -169,6 +169,7 @@ private:
     bool Init(int width, int height);
     static SDL_Renderer* WindowRenderer(SDL_Window* window);
     bool MakeCanvas();
+    SDL_Texture* NewCanvas(int w, int h);
     int MaxTextureSize() const;
     void LeaveSoftwareStart();
     SDL_Texture* NewTexture(SDL_Surface* pixels);

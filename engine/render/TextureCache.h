@@ -43,6 +43,7 @@ struct TextureSize {
 
 class TextureCache {
 public:
+    // Makes a texture of the surface, which the caller still frees and does not change after.
     using Factory = std::function<TexturePtr(SDL_Surface*, Vec2 size, TextureKind kind, const std::string& source)>;
 
     TextureCache(Factory factory, int maxTextureSize);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace zv {
 namespace {
@@ -17,8 +18,12 @@ namespace fs = std::filesystem;
 
 class RasterDiskCacheTest : public testing::Test {
 protected:
+    void TearDown() override { fs::remove_all(root); }
     void SetUp() override {
-        root = fs::path(ZAVUZ_BINARY_DIR) / "raster_cache_test";
+        // A folder of this test's own: ctest runs the tests of this file side by side.
+        root = fs::path(ZAVUZ_BINARY_DIR) /
+               ("raster_cache_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
         svg = (root / "box.svg").string();
@@ -88,6 +93,7 @@ TEST_F(RasterDiskCacheTest, ADamagedRasterIsAMissAndTheFolderKeepsToItsBudget) {
     RasterDiskCache cache((root / "cache").string(), 3 * (40 * 20 * 4 + 12));
     cache.Store(svg, 20, made);
     cache.Flush();
+    ASSERT_EQ(Files(), 1u);
     fs::path file = fs::directory_iterator(root / "cache")->path();
     // cut short, as by a full disk
     fs::resize_file(file, fs::file_size(file) / 2);
