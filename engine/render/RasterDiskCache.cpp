@@ -5,9 +5,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
 
 namespace zv {
 namespace fs = std::filesystem;
@@ -16,6 +21,15 @@ namespace {
 constexpr char kMagic[4] = {'Z', 'V', 'R', '1'};
 constexpr uint32_t kMaxSide = 16384;
 constexpr const char* kExtension = ".raster";
+constexpr const char* kTemporary = ".tmp";
+
+long ProcessId() {
+#if defined(__unix__) || defined(__APPLE__)
+    return long(getpid());
+#else
+    return 0;
+#endif
+}
 
 struct Header {
     char magic[4];
@@ -165,8 +179,10 @@ void RasterDiskCache::Work() {
 }
 
 void RasterDiskCache::WriteOne(const Write& w) {
+    // The temporary file is named for this process too: another copy of the game on the same
+    // data folder may be writing the same raster at the same time.
     fs::path final = fs::path(folder) / w.name, temp = final;
-    temp += ".tmp";
+    temp += "." + std::to_string(ProcessId()) + kTemporary;
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return;
     Header h{{kMagic[0], kMagic[1], kMagic[2], kMagic[3]}, uint32_t(w.pixels->w), uint32_t(w.pixels->h)};
@@ -198,7 +214,13 @@ void RasterDiskCache::KeepUnderBudget() {
     std::vector<File> files;
     uint64_t total = 0;
     std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == kTemporary) {
+            // Left by a run killed in the middle of a write (one being written now is minutes younger).
+            if (now - entry.last_write_time(ec) > std::chrono::minutes(10)) fs::remove(entry.path(), ec);
+            continue;
+        }
         if (entry.path().extension() != kExtension) continue;
         uint64_t bytes = entry.file_size(ec);
         if (ec) continue;

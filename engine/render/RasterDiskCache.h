@@ -1,12 +1,13 @@
 #pragma once
 // Rasterised SVGs kept on disk between runs, so a start shows the boot screen without rasterising
-// its pictures again (the logo alone takes 25 to 50 ms on a busy machine). One file per picture
+// its pictures again (bench/raster_cache.cpp: reading one back takes about a hundredth of the time
+// of rasterising it). One file per picture
 // and raster height, named by the picture's path, the height and a hash of the file's content: a
 // changed SVG misses and its old rasters go when the new one is stored. The pixels are stored as
 // they are (a small header, then ARGB rows): reading one back is a file read, cheaper than
 // decoding a PNG. Stores are written on a thread of the cache's own, to a temporary file renamed
 // into place, so a frame never waits for a write and a run killed mid-write leaves no half
-// picture. The folder is kept under a byte budget, the least recently used rasters going first.
+// picture (its temporary file is removed by a later run). The folder is kept under a byte budget, the least recently used rasters going first.
 //
 // Only the window uses it: headless runs rasterise every picture, so they never depend on what an
 // earlier run left behind.

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,13 @@ TEST_F(RasterDiskCacheTest, ADamagedRasterIsAMissAndTheFolderKeepsToItsBudget) {
     std::ofstream(file, std::ios::binary) << "hello";
     EXPECT_EQ(cache.Find(svg, 20), nullptr);
 
+    // A temporary file a killed run left behind an hour ago goes with the next store; one being
+    // written now stays.
+    fs::path left = root / "cache" / "killed.raster.1234.tmp", writing = root / "cache" / "now.raster.99.tmp";
+    std::ofstream(left) << "half a picture";
+    std::ofstream(writing) << "half a picture";
+    fs::last_write_time(left, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
     // Five heights of about 3.2 KB each in a budget of three: the oldest go.
     for (int h : {20, 21, 22, 23, 24}) {
         SDL_Surface* s = Raster(h);
@@ -113,6 +121,8 @@ TEST_F(RasterDiskCacheTest, ADamagedRasterIsAMissAndTheFolderKeepsToItsBudget) {
         SDL_FreeSurface(s);
     }
     EXPECT_LE(Files(), 3u);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(writing));
     SDL_Surface* newest = cache.Find(svg, 24);
     EXPECT_TRUE(newest) << "the newest raster stays";
     SDL_FreeSurface(newest);
