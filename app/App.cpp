@@ -370,13 +370,30 @@ int App::Run() {
         if (!o.headless) {
             const double due = pacer.NextFrameIn(wakeIn);
             const bool resting = pacer.Resting();
+            // The catch-up frame of a rest (FramePacer::CatchUpIn): before the due frame, or
+            // before the events that end the rest are taken in (the wait leaves them queued).
+            const std::optional<double> catchUp = pacer.CatchUpIn(due);
+            const double catchUpAt = catchUp.value_or(0);
+            bool caughtUp = !catchUp;
+            auto catchUpFrame = [&] {
+                m.world->Frame();
+                m.PollReminders();
+                caughtUp = true;
+            };
             for (;;) {
                 tookEvents |= m.PumpEvents() > 0;
                 if (m.quit || (resting && tookEvents)) break; // an event ends a rest at once
-                double left = due - double(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+                double since = double(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+                double left = due - since;
                 if (left <= 0) break;
+                if (!caughtUp && since >= catchUpAt) {
+                    catchUpFrame();
+                    continue;
+                }
                 // Nothing due at all: wait for an event, however long.
-                SDL_WaitEventTimeout(nullptr, std::isinf(left) ? -1 : std::max(1, int(std::ceil(left * 1000.0))));
+                double wait = caughtUp ? left : catchUpAt - since;
+                int waiting = SDL_WaitEventTimeout(nullptr, std::isinf(wait) ? -1 : std::max(1, int(std::ceil(wait * 1000.0))));
+                if (waiting > 0 && !caughtUp) catchUpFrame();
             }
             frameStart = SDL_GetPerformanceCounter();
         }

@@ -13,6 +13,11 @@ void FramePacer::FrameDone(bool busy) {
     else if (still_ < stillFramesBeforeRest_) ++still_;
 }
 
+std::optional<double> FramePacer::CatchUpIn(double due) const {
+    if (!Resting() || !(due >= 2 * period_)) return std::nullopt;
+    return due - period_;
+}
+
 double FramePacer::NextFrameIn(double wakeIn) const {
     if (!Resting()) return period_;
     if (std::isnan(wakeIn)) return period_;

@@ -128,28 +128,33 @@ TEST_F(NextWake, AOnceASecondTickNeedsOneFrameASecondAndNoneBetween) {
     EXPECT_NEAR(Now() - start, 5.0, 1e-3);
 }
 
+// Busy, frames come at the frame rate; still, the loop rests until the wake, and a rest ends with
+// a catch-up frame a period before it (or at the event that comes first).
 TEST(FramePacer, PacesWhileBusyAndRestsUntilTheWakeOnceStill) {
     FramePacer p(60, 2);
-    const double period = 1.0 / 60;
+    const double period = 1.0 / 60, never = FramePacer::kForever, none = -1;
     EXPECT_DOUBLE_EQ(p.NextFrameIn(5), period) << "the first frames come at the frame rate";
     struct Step {
         bool busy;
         double wakeIn;
         double expect;
+        double catchUp;
     } steps[] = {
-        {true, 5, period},                                 // a frame that changed the screen
-        {false, 5, period},                                // one still frame: not yet at rest
-        {false, 5, 5},                                     // two: rest until the wake
-        {false, FramePacer::kForever, FramePacer::kForever}, // nothing due: until an event
-        {false, 0, period},                                // something due at once: the frame rate
-        {false, 0.001, period},                            // never sooner than the frame rate
-        {true, 5, period},                                 // input or a change: busy again
-        {false, 5, period},
+        {true, 5, period, none},           // a frame that changed the screen
+        {false, 5, period, none},          // one still frame: not yet at rest
+        {false, 5, 5, 5 - period},         // two: rest until the wake, caught up just before it
+        {false, never, never, never},      // nothing due: until an event, caught up then
+        {false, 0, period, none},          // something due at once: the frame rate
+        {false, 0.001, period, none},      // never sooner than the frame rate
+        {false, 1.5 * period, 1.5 * period, none}, // too short a rest to catch up
+        {true, 5, period, none},           // input or a change: busy again
+        {false, 5, period, none},
     };
     int n = 0;
     for (const Step& s : steps) {
         p.FrameDone(s.busy);
         EXPECT_DOUBLE_EQ(p.NextFrameIn(s.wakeIn), s.expect) << "step " << n;
+        EXPECT_DOUBLE_EQ(p.CatchUpIn(p.NextFrameIn(s.wakeIn)).value_or(none), s.catchUp) << "step " << n;
         ++n;
     }
 }
