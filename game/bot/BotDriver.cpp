@@ -8,6 +8,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/render/scene/Camera.h"
+#include "engine/script/PressTargets.h"
 #include "game/flow/Controller.h"
 #include "game/flow/GameController.h"
 #include "game/services/MasterAdsController.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using zv::Vec2;
 
@@ -38,6 +40,9 @@ const BotPlanOptions kPlans[] = {
 constexpr float kStuckAfter = 2.0f;     // seconds without getting closer
 constexpr float kLongestWait = 12.0f;   // for a timed crossing
 constexpr float kLongestAttempt = 45.0f;
+constexpr double kLongestAdWait = 20.0;  // unscaled seconds
+// The house ad network's close button on a full-screen ad (assets/services/HouseAdView.json).
+constexpr const char* kAdCloseButton = "HouseAds/FullScreen/Close";
 
 Vec2 ToScreen(Vec2 world) {
     zv::Camera* cam = zv::Camera::Main();
@@ -150,8 +155,18 @@ zv::Seq BotDriver::WaitForAds(bool afterOutcome) {
     // The level controller asks for an interstitial a moment after each outcome.
     if (afterOutcome && GameController::Instance() && GameController::Instance()->isLevelDone)
         co_await zv::Wait(GameController::Instance()->timeDelayShowInter + 0.05f);
-    // Then sit it out: it closes itself on headless runs. Bounded, in case none ever loads.
-    for (int i = 0; i < 60 * 20 && ads->interstitialPending; ++i) co_await zv::NextFrame();
+    // Then sit it out, and close it with its close button once that shows, as a player does: in
+    // the window an interstitial stays up until it is closed (headless runs close it themselves).
+    // Bounded on the real time a player would give it, in case none ever loads.
+    const double until = zv::Time::UnscaledSinceStart() + kLongestAdWait;
+    while (ads->interstitialPending && zv::Time::UnscaledSinceStart() < until) {
+        if (std::optional<Vec2> close = zv::PressTargets::Locate(kAdCloseButton, nullptr)) {
+            zv::Input::PushPointer(0, zv::PointerEvent::Down, *close);
+            co_await zv::NextFrame();
+            zv::Input::PushPointer(0, zv::PointerEvent::Up, *close);
+        }
+        co_await zv::NextFrame();
+    }
 }
 
 zv::Seq BotDriver::StartAttempt(int level, bool first, bool& ready) {

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -35,6 +37,24 @@ TEST(SolverBot, WinsARangeAndStoresDragsThatReplayToWins) {
             << "the stored drag of level " << level << " does not win again\n" << replay.output;
         EXPECT_EQ(replay.output.find("LEVEL_FAIL_"), std::string::npos) << replay.output;
     }
+}
+
+// In the window an interstitial stays up until its close button is pressed; headless runs close it
+// themselves unless the settings say otherwise. The bot sits it out and presses close as a player
+// does, so the levels after one are played, not lost under the ad.
+TEST(SolverBot, ClosesAnInterstitialThatWaitsForItsCloseButton) {
+    std::string dir = e2e::TempDir("bot-ad-close");
+    {
+        std::ofstream settings(dir + "/services.json");
+        settings << R"({"ads": {"autoClose": false}})";
+    }
+    auto r = e2e::Run(Bot("--mode 0 --levels 1-6", dir));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("\n6 passed, 0 failed\n"), std::string::npos) << r.output;
+    std::ifstream log(dir + "/zavuz.log");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("HandleInterstitialOpening"), std::string::npos) << "no interstitial came up: nothing was tested";
+    EXPECT_NE(text.find("HandleInterstitial CLOSED"), std::string::npos) << text;
 }
 
 TEST(SolverBot, ALevelItCannotPlayFailsTheRun) {
