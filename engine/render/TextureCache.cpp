@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessMemory.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -388,8 +389,9 @@ TexturePtr TextureCache::Keep(std::unordered_map<std::string, Entry>& map, const
     return t;
 }
 
-void TextureCache::Evict(size_t keepBytes, uint64_t minAge) {
-    if (keepBytes > 0 && bytes <= keepBytes) return; // 0: every unheld entry old enough goes
+size_t TextureCache::Evict(size_t keepBytes, uint64_t minAge) {
+    if (keepBytes > 0 && bytes <= keepBytes) return 0; // 0: every unheld entry old enough goes
+    const size_t before = bytes;
     struct Candidate {
         uint64_t lastUse;
         std::unordered_map<std::string, Entry>* map;
@@ -407,18 +409,19 @@ void TextureCache::Evict(size_t keepBytes, uint64_t minAge) {
         bytes -= it->second.bytes;
         c.map->erase(it);
     }
+    return before - bytes;
 }
 
 void TextureCache::NextFrame() {
     TakeFinished();
     ++frame;
     // A sweep every half second is plenty; a frame between sweeps costs nothing.
-    if (frame % 30 == 0) Evict(0, kIdleFrames);
+    if (frame % 30 == 0 && Evict(0, kIdleFrames) >= kReturnAfter) ProcessMemory::ReturnFreed();
 }
 
 size_t TextureCache::DropUnused() {
     size_t before = textures.size() + silhouettes.size();
-    Evict(0, 0);
+    if (Evict(0, 0) > 0) ProcessMemory::ReturnFreed();
     return before - textures.size() - silhouettes.size();
 }
 

@@ -15,6 +15,7 @@
 // for, so they repeat exactly and captures never miss a picture.
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -49,6 +50,15 @@ public:
 
     static constexpr int kIdleFrames = 120;
     static constexpr size_t kDefaultBudget = size_t(64) << 20;
+    // What a device gives its cache: two screens of pixels (a level and the screen it came
+    // from), never under kMinBudget. Past it the pictures nobody holds go at once, oldest first.
+    static constexpr size_t kMinBudget = size_t(16) << 20;
+    static size_t BudgetFor(int screenWidth, int screenHeight) {
+        return std::max(kMinBudget, size_t(std::max(0, screenWidth)) * size_t(std::max(0, screenHeight)) * 4 * 2);
+    }
+    // A sweep that drops at least this much (a level's pictures, a screen's background) hands
+    // the freed pages back to the system.
+    static constexpr size_t kReturnAfter = size_t(4) << 20;
     // SVG rasters of at least this many pixels go to the worker when background rasterising is on.
     static constexpr int kBackgroundPixels = 512 * 512;
 
@@ -143,8 +153,9 @@ private:
     TexturePtr StandIn(const std::string& key, const std::string& path, TextureSize size);
 
     TexturePtr Keep(std::unordered_map<std::string, Entry>& map, const std::string& key, TexturePtr t);
-    // Drops unheld entries older than minAge frames while the cache holds more than keepBytes.
-    void Evict(size_t keepBytes, uint64_t minAge);
+    // Drops unheld entries older than minAge frames while the cache holds more than keepBytes;
+    // the bytes dropped.
+    size_t Evict(size_t keepBytes, uint64_t minAge);
 };
 
 } // namespace zv
