@@ -191,17 +191,23 @@ void GameController::FinishLevel() {
     // The win pays what it earned at once, through the wallet.
     PayEarnedCoin();
 
-    StartSequence(DoShowWin());
+    StartSequence(DoShowOutcome(true));
     Invoke("ShowAdsInter", timeDelayShowInter);
 }
 
-zv::Seq GameController::DoShowWin() {
+zv::Seq GameController::DoShowOutcome(bool won) {
     co_await zv::Wait(timeWaitShowWin);
-    Fireworks("PlayFireWork");
+    if (won) Fireworks("PlayFireWork");
     SoundManager* sound = SoundManager::Instance();
-    if (sound && sound->soundPrefab) sound->PlaySFX(sound->soundPrefab->GetWinClip(), 0.75f, 1);
+    if (sound && sound->soundPrefab) {
+        if (won) sound->PlaySFX(sound->soundPrefab->GetWinClip(), 0.75f, 1);
+        else sound->PlaySFX(sound->soundPrefab->GetLoseClip(), 0.6f, 1);
+    }
     HandCloseUpOver();
-    if (auto* ui = GameUI::Instance()) ui->ShowResult(currentLevel, currentEarnedCoin);
+    if (auto* ui = GameUI::Instance()) {
+        if (won) ui->ShowResult(currentLevel, currentEarnedCoin);
+        else ui->ShowResultFail(currentLevel, currentEarnedCoin);
+    }
     co_await zv::Wait(1.2f);
     if (auto* s = SoundManager::Instance()) s->StopMusic();
 }
@@ -214,18 +220,8 @@ void GameController::GameOver() {
     // A lost attempt costs one life, in every mode; a retry, a skip, going home or a win never do.
     PrefOutcome loss;
     if (auto* hearts = HeartManager::Instance()) hearts->UseHeart();
-    StartSequence(DoShowLose());
+    StartSequence(DoShowOutcome(false));
     Invoke("ShowAdsInter", timeDelayShowInter);
-}
-
-zv::Seq GameController::DoShowLose() {
-    co_await zv::Wait(timeWaitShowWin);
-    SoundManager* sound = SoundManager::Instance();
-    if (sound && sound->soundPrefab) sound->PlaySFX(sound->soundPrefab->GetLoseClip(), 0.6f, 1);
-    HandCloseUpOver();
-    if (auto* ui = GameUI::Instance()) ui->ShowResultFail(currentLevel, currentEarnedCoin);
-    co_await zv::Wait(1.2f);
-    if (auto* s = SoundManager::Instance()) s->StopMusic();
 }
 
 void GameController::ShowAdsInter() {
@@ -234,19 +230,16 @@ void GameController::ShowAdsInter() {
 
 // ---- what comes after a result ----
 
+// A replay after which the scheduler may show an interstitial; RetryFail goes without.
 void GameController::Retry() {
-    FireBaseManager::LogEvent("REPLAY_LEVEL_" + Lv(currentLevel));
-    isRetry = true;
-    SetUp(currentLevel, currentMode, false, false);
-    currentEarnedCoin = 0;
-    if (auto* hub = MasterControl::Instance()) hub->ShowInterstitialAd();
+    RetryFail();
+    ShowAdsInter();
 }
 
 void GameController::RetryFail() {
     FireBaseManager::LogEvent("REPLAY_LEVEL_" + Lv(currentLevel));
     isRetry = true;
-    SetUp(currentLevel, currentMode, false, false);
-    currentEarnedCoin = 0;
+    QuickContinue();
 }
 
 void GameController::QuickContinue() {

@@ -69,8 +69,9 @@ public:
     void ToLevelMenu();
     void ToIQPackMenu();
 
-    zv::Seq DoShowWin();
-    zv::Seq DoShowLose();
+    // The outcome's reveal a moment after the level ended: the win's fireworks, its clip, the hand's
+    // close-up over, then the result screen and, a little later, the music stops.
+    zv::Seq DoShowOutcome(bool won);
     zv::Seq DoShowRate();
     zv::Seq DoSetUpHome();
 

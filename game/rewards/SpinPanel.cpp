@@ -25,7 +25,7 @@ std::string TwoDigits(long long v) { return v < 10 ? "0" + std::to_string(v) : s
 } // namespace
 
 void SpinPanel::PostInit() {
-    instance_ = zv::Ref<SpinPanel>(this);
+    Remember();
     IsWheelValid();
 }
 

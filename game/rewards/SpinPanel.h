@@ -16,11 +16,9 @@
 
 #include <vector>
 
-class SpinPanel : public Panel {
+class SpinPanel : public SinglePanel<SpinPanel> {
 public:
     static constexpr int kSectors = 8;
-
-    static SpinPanel* Instance() { return instance_.Get(); }
 
     std::vector<RewardData> rewardDatas;
     std::vector<zv::Ref<SpinLane>> lanes;
@@ -99,7 +97,6 @@ public:
     }
 
 private:
-    static inline zv::Ref<SpinPanel> instance_;
     bool reportedInvalid_ = false;
 
     void StartSpin();

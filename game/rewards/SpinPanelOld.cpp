@@ -35,7 +35,7 @@ bool SpinPanelOld::FreeSpinUsedToday() {
 }
 
 void SpinPanelOld::PostInit() {
-    instance_ = zv::Ref<SpinPanelOld>(this);
+    Remember();
     weightedList = BuildPool(PricesWithWeights);
     size_t n = PricesWithWeights.size();
     valid_ = n > 0 && !weightedList.empty() && rewardList.size() >= n && coinTextList.size() >= n;

@@ -24,10 +24,8 @@ struct WeightedValue {
     }
 };
 
-class SpinPanelOld : public Panel {
+class SpinPanelOld : public SinglePanel<SpinPanelOld> {
 public:
-    static SpinPanelOld* Instance() { return instance_.Get(); }
-
     zv::Ref<zv::Label> onCountdownText;
     zv::Ref<zv::Button> freeSpin, adsSpin;
     zv::Ref<zv::Object> maskBtn1, maskBtn2;
@@ -89,7 +87,6 @@ public:
     }
 
 private:
-    static inline zv::Ref<SpinPanelOld> instance_;
     bool valid_ = false;
     zv::SeqHandle timerSeq_, soundSeq_, countdownSeq_;
     bool counting_ = false;

@@ -6,17 +6,14 @@
 #include "engine/ui/Label.h"
 #include "game/screens/Panel.h"
 
-class UIDailyGiftPanel : public Panel {
+class UIDailyGiftPanel : public SinglePanel<UIDailyGiftPanel> {
 public:
-    static UIDailyGiftPanel* Instance() { return instance_.Get(); }
-
     zv::Ref<zv::Label> countdownText;
     zv::Ref<zv::Object> claimText, notiText;
     zv::Ref<zv::Button> claimBtn;
     zv::DateTime nextDay;
     zv::TimeSpan countdown;
 
-    void PostInit() override { instance_ = zv::Ref<UIDailyGiftPanel>(this); }
     // Runs the day rule, fills the tiles and opens; the countdown runs when today's gift is taken.
     void SetUp();
     void ToHome();
@@ -48,7 +45,6 @@ public:
     }
 
 private:
-    static inline zv::Ref<UIDailyGiftPanel> instance_;
     zv::SeqHandle timer_;
     bool timing_ = false;
     zv::Seq DoUpdateTimer();

@@ -2,27 +2,19 @@
 
 #include "engine/core/Random.h"
 
-#include <cmath>
-
-void AnimHome::OnEnabled() {
-    idle_.Reset();
-    if (resting_) Wake();
-}
-
 void AnimHome::OnFrame() {
     if (!anim) return;
-    if (idle_.Tick() && resting_) Wake();
+    const bool alone = LeftAlone();
     if (resting_) return;
 
     auto& state = anim->AnimationState();
     const std::string& current = state.CurrentName(0);
     // Left alone long enough: stop where the idle loop comes round to its start, which is its rest
     // pose, so the character does not jump.
-    if (current == "idle" && restAfter > 0 && idle_.seconds >= restAfter) {
+    if (current == "idle" && alone) {
         const zv::TrackEntry* e = state.Current(0);
         double length = e->animation->duration;
-        if (idleTime_ >= 0 && e->time >= idleTime_ && length > 0 &&
-            std::floor(e->time / length) > std::floor(idleTime_ / length)) {
+        if (length > 0 && CameRound(idleTime_ / length, e->time / length)) {
             Rest();
             return;
         }

@@ -5,31 +5,23 @@
 // pose, so a home screen left alone stops changing (and the window stops drawing it); the next
 // touch, or the screen coming back, wakes it with the flourish.
 #include "engine/anim/SkeletonAnimation.h"
-#include "engine/core/Fields.h"
-#include "engine/core/World.h"
 #include "game/screens/TouchIdle.h"
 
-class AnimHome : public zv::Component {
+class AnimHome : public IdleRest {
 public:
     zv::Ref<zv::SkeletonAnimation> anim;
     bool isHome = true;
-    // Seconds without a touch before the character comes to rest; 0 keeps it moving for ever.
-    float restAfter = 8;
 
-    void OnEnabled() override;
     void OnFrame() override;
-    bool IsResting() const { return resting_; }
 
     template <class B>
     static void Reflect(B& t) {
-        t.Field("anim", &AnimHome::anim).Field("restAfter", &AnimHome::restAfter);
+        t.template Base<IdleRest>().Field("anim", &AnimHome::anim);
     }
 
 private:
-    TouchIdle idle_;
     double idleTime_ = -1;   // the idle entry's time last frame; -1: not idling
-    bool resting_ = false;
 
     void Rest();
-    void Wake();
+    void Wake() override;
 };

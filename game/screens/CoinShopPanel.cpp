@@ -7,7 +7,7 @@
 #include "game/progress/CoinManager.h"
 #include "game/progress/PrefInfo.h"
 #include "game/screens/Home.h"
-#include "game/screens/MessagePanel.h"
+#include "game/screens/ScreenHelpers.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
 #include "game/services/RewardedVideo.h"
@@ -32,11 +32,4 @@ void CoinShopPanel::WatchAds() {
     RewardedVideo::Ask(this, &CoinShopPanel::OnReward, "CoinShopPanel", "REWARDED_SHOP");
 }
 
-void CoinShopPanel::OnReward() {
-    if (auto* box = MessagePanel::Instance())
-        box->SetUp(Localization::GetEntry(nullptr, "/Common/YouReceived", "").Content,
-                   Localization::GetEntry(nullptr, "/Common/CongratulationText", "").Content, false);
-    PrefOutcome reward;
-    if (auto* wallet = CoinManager::Instance()) wallet->AddHint(1);
-    else PrefInfo::AddHint(1);
-}
+void CoinShopPanel::OnReward() { ScreenHelpers::GiveHint(true); }

@@ -3,11 +3,8 @@
 // video; closing it always returns to the home screen.
 #include "game/screens/Panel.h"
 
-class CoinShopPanel : public Panel {
+class CoinShopPanel : public SinglePanel<CoinShopPanel> {
 public:
-    static CoinShopPanel* Instance() { return instance_.Get(); }
-
-    void PostInit() override { instance_ = zv::Ref<CoinShopPanel>(this); }
     // Clears any level in progress, then opens.
     void SetUp();
     void Close() override;
@@ -21,7 +18,4 @@ public:
             .Method("SetUp", &CoinShopPanel::SetUp)
             .Method("WatchAds", &CoinShopPanel::WatchAds);
     }
-
-private:
-    static inline zv::Ref<CoinShopPanel> instance_;
 };

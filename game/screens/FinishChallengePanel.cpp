@@ -27,14 +27,6 @@ void FinishChallengePanel::PlayNormalLevel() {
     else gc->SetUp(ScreenRoutes::NormalModeLevel(), GameMode::Mode0, false, false);
 }
 
-void FinishChallengePanel::OnClickHome() {
-    if (auto* gc = GameController::Instance()) gc->Clear();
-    Deactive();
-    ScreenRoutes::ShowHome();
-}
+void FinishChallengePanel::OnClickHome() { ScreenRoutes::EndPanelToHome(*this); }
 
-void FinishChallengePanel::OnClickShop() {
-    if (auto* gc = GameController::Instance()) gc->Clear();
-    Deactive();
-    ScreenRoutes::OpenCoinShop(true);
-}
+void FinishChallengePanel::OnClickShop() { ScreenRoutes::EndPanelToShop(*this); }

@@ -10,16 +10,13 @@
 #include <string>
 #include <vector>
 
-class FinishChallengePanel : public Panel {
+class FinishChallengePanel : public SinglePanel<FinishChallengePanel> {
 public:
-    static FinishChallengePanel* Instance() { return instance_.Get(); }
-
     zv::Ref<zv::Label> modeText, playText;
     zv::Ref<zv::Image> previewImg;
     std::vector<std::string> previewSprites; // indexed by mode - 1
     zv::ClipRef clip;
 
-    void PostInit() override { instance_ = zv::Ref<FinishChallengePanel>(this); }
     // A mode that is not a challenge is logged and ignored.
     void SetUp(GameMode mode);
     void PlayNormalLevel();
@@ -40,7 +37,4 @@ public:
             .Method("OnClickShop", &FinishChallengePanel::OnClickShop)
 ;
     }
-
-private:
-    static inline zv::Ref<FinishChallengePanel> instance_;
 };

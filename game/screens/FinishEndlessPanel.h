@@ -4,12 +4,10 @@
 #include "engine/ui/Label.h"
 #include "game/screens/Panel.h"
 
-class FinishEndlessPanel : public Panel {
+class FinishEndlessPanel : public SinglePanel<FinishEndlessPanel> {
 public:
-    static FinishEndlessPanel* Instance() { return instance_.Get(); }
     zv::Ref<zv::Label> messageText;
 
-    void PostInit() override { instance_ = zv::Ref<FinishEndlessPanel>(this); }
     void SetUp(const std::string& text);
     void Close() override;
 
@@ -17,7 +15,4 @@ public:
     static void Reflect(B& t) {
         t.template Base<Panel>().Field("messageText", &FinishEndlessPanel::messageText);
     }
-
-private:
-    static inline zv::Ref<FinishEndlessPanel> instance_;
 };

@@ -14,10 +14,8 @@
 
 class LevelMap;
 
-class GameUI : public Panel {
+class GameUI : public SinglePanel<GameUI> {
 public:
-    static GameUI* Instance() { return instance_.Get(); }
-
     zv::Ref<zv::Label> challengeLevelText;
     zv::Ref<zv::Label> HintText;
     zv::Ref<zv::Object> hintButton;
@@ -36,7 +34,6 @@ public:
     float currentTime = 0;
     bool canShowHintAnim = false;
 
-    void PostInit() override { instance_ = zv::Ref<GameUI>(this); }
     void OnDestroyed() override;
     void OnFrame() override;
 
@@ -88,7 +85,6 @@ public:
     }
 
 private:
-    static inline zv::Ref<GameUI> instance_;
     int languageListener_ = 0;
     zv::Seq DoShowResult(int level, int earnedCoin);
     zv::Seq DoShowResultFail(int level);

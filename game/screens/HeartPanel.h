@@ -4,14 +4,11 @@
 #include "engine/audio/AudioAssets.h"
 #include "game/screens/Panel.h"
 
-class HeartPanel : public Panel {
+class HeartPanel : public SinglePanel<HeartPanel> {
 public:
-    static HeartPanel* Instance() { return instance_.Get(); }
-
     zv::Ref<zv::Object> fullObj, normalObj, unlimitedObj;
     zv::ClipRef outOfHeartSFX;
 
-    void PostInit() override { instance_ = zv::Ref<HeartPanel>(this); }
     void SetUp();
     // Refreshes the faces as the stock changes while the dialog is open.
     void OnUpdate(int current);
@@ -32,7 +29,6 @@ public:
     }
 
 private:
-    static inline zv::Ref<HeartPanel> instance_;
     int listener_ = 0;
     // Which face the stock asks for; the sound with the out-of-lives face when asked.
     void ShowFace(bool withSound);

@@ -1,6 +1,5 @@
 #include "game/screens/HintPanel.h"
 
-#include "game/audio/SoundManager.h"
 #include "game/flow/GameController.h"
 #include "game/localization/Localization.h"
 
@@ -31,16 +30,4 @@ void HintPanel::SetUp(const zv::Sprite& hintSprite, bool back) {
     }
     overrideBack = back;
     Show();
-}
-
-void HintPanel::Deactive() {
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
-    zv::Time::SetTimeScale(1);
-    Panel::Deactive();
-    // The tap that closed the dialog must not reach the level.
-    Invoke("ChangeCanTap", 0.2f);
-}
-
-void HintPanel::ChangeCanTap() {
-    if (auto* gc = GameController::Instance()) gc->canTap = true;
 }

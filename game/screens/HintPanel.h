@@ -4,32 +4,25 @@
 #include "engine/render/scene/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/screens/Panel.h"
+#include "game/screens/FreezingDialog.h"
 
 #include <string>
 
-class HintPanel : public Panel {
+class HintPanel : public SinglePanel<HintPanel, FreezingDialog> {
 public:
-    static HintPanel* Instance() { return instance_.Get(); }
-
     zv::Ref<zv::Label> messageText;
     zv::Ref<zv::Image> hintImg;
 
-    void PostInit() override { instance_ = zv::Ref<HintPanel>(this); }
     void SetUp(const std::string& message, bool overrideBack);
     void SetUp(const zv::Sprite& hintSprite, bool overrideBack);
-    void Deactive() override;
-    void ChangeCanTap();
 
     template <class B>
     static void Reflect(B& t) {
-        t.template Base<Panel>()
+        t.template Base<FreezingDialog>()
             .Field("messageText", &HintPanel::messageText)
-            .Field("hintImg", &HintPanel::hintImg)
-            .Method("ChangeCanTap", &HintPanel::ChangeCanTap);
+            .Field("hintImg", &HintPanel::hintImg);
     }
 
 private:
-    static inline zv::Ref<HintPanel> instance_;
     void Freeze();
 };

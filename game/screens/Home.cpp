@@ -131,14 +131,9 @@ void Home::OnClickSelectLevel() {
     Deactive();
 }
 
-void Home::OnClickShopCoin() {
-    if (auto* shop = CoinShopPanel::Instance()) shop->SetUp();
-    else {
-        MyDebug::LogError("Home: no CoinShopPanel in the scene");
-        return;
-    }
-    Deactive();
-}
+void Home::OnClickShopCoin() { OpenPage(CoinShopPanel::Instance(), "CoinShopPanel"); }
+
+void Home::LogMissing(const char* name) { MyDebug::LogError(std::string("Home: no ") + name + " in the scene"); }
 
 void Home::OnClickSetting() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
@@ -148,7 +143,7 @@ void Home::OnClickSetting() {
 
 void Home::OnClickSkins() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
-    if (auto* shop = ShopPanel::Instane()) shop->SetUp();
+    if (auto* shop = ShopPanel::Instance()) shop->SetUp();
 }
 
 void Home::OnClickMode() { ScreenHelpers::ShowMessage("/Common/AvailableNextUpdateText"); }
@@ -191,19 +186,12 @@ zv::Seq Home::UpdateTimer() {
 
 void Home::OnLanguageChanged() { RefreshLevelText(); }
 
-void Home::OnClickSpin() {
-    if (auto* wheel = SpinPanel::Instance()) wheel->SetUp();
-    else {
-        MyDebug::LogError("Home: no SpinPanel in the scene");
-        return;
-    }
-    Deactive();
-}
+void Home::OnClickSpin() { OpenPage(SpinPanel::Instance(), "SpinPanel"); }
 
 void Home::OnClickDailyRewardBtn() {
     auto* gift = UIDailyGiftPanel::Instance();
     if (!gift) {
-        MyDebug::LogError("Home: no UIDailyGiftPanel in the scene");
+        LogMissing("UIDailyGiftPanel");
         return;
     }
     gift->SetUp();

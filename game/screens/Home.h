@@ -88,4 +88,13 @@ private:
     int languageListener_ = 0;
     bool timerRunning_ = false;
     void RefreshLevelText();
+    // Opens a page that covers the home screen, which then goes; a page missing from the scene is
+    // logged and the home screen stays.
+    template <class P>
+    void OpenPage(P* page, const char* name) {
+        if (!page) return LogMissing(name);
+        page->SetUp();
+        Deactive();
+    }
+    static void LogMissing(const char* name);
 };

@@ -36,7 +36,7 @@ void LanguagePanel::PostInit() {
             if (i < int(SettingPanel::Keys().size())) dict[SettingPanel::Keys()[i]] = zv::Ref<zv::Label>(label);
         }
     }
-    instance_ = zv::Ref<LanguagePanel>(this);
+    Remember();
 }
 
 void LanguagePanel::SetUp(bool isFirst) {

@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-class LanguagePanel : public Panel {
+class LanguagePanel : public SinglePanel<LanguagePanel> {
 public:
-    static LanguagePanel* Instance() { return instance_.Get(); }
     // The names the dialog shows, in the order of SettingPanel::Keys().
     static const std::vector<std::string>& Names();
 
@@ -42,7 +41,4 @@ public:
             .Method("Select", &LanguagePanel::Select)
             .Method("UpdateSelected", &LanguagePanel::UpdateSelected);
     }
-
-private:
-    static inline zv::Ref<LanguagePanel> instance_;
 };

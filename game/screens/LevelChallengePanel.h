@@ -9,10 +9,8 @@
 
 #include <vector>
 
-class LevelChallengePanel : public Panel {
+class LevelChallengePanel : public SinglePanel<LevelChallengePanel> {
 public:
-    static LevelChallengePanel* Instance() { return instance_.Get(); }
-
     std::vector<zv::Ref<LevelButton>> buttons;
     int levelPerPage = 20;
     GameMode currentMode = GameMode::Mode1;
@@ -21,7 +19,6 @@ public:
     zv::Ref<zv::Object> unlockObj, lockObj, nextBtn, prevBtn;
     zv::Ref<zv::Image> modePreviewImg;
 
-    void PostInit() override { instance_ = zv::Ref<LevelChallengePanel>(this); }
     void SetUp(GameMode mode);
     // The mode as a number, for buttons wired in data (1 to 3).
     void SetUpMode(int mode) { SetUp(GameMode(mode)); }
@@ -53,7 +50,6 @@ public:
     }
 
 private:
-    static inline zv::Ref<LevelChallengePanel> instance_;
     void PrepareButton(GameMode mode);
     void ShowArrows();
 };

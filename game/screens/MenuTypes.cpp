@@ -32,6 +32,7 @@ void RegisterMenuTypes() {
     r.Add<ShopButton>("ShopButton");
     r.Add<ShopPanel>("ShopPanel");
     r.Add<CameraPicture>("CameraPicture");
+    r.Add<IdleRest>("IdleRest");
     r.Add<AnimHome>("AnimHome");
     r.Add<PulseRest>("PulseRest");
 }

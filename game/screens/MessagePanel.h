@@ -6,14 +6,11 @@
 
 #include <string>
 
-class MessagePanel : public Panel {
+class MessagePanel : public SinglePanel<MessagePanel> {
 public:
-    static MessagePanel* Instance() { return instance_.Get(); }
-
     zv::Ref<zv::Label> messageText;
     zv::Ref<zv::Label> titleText;
 
-    void PostInit() override { instance_ = zv::Ref<MessagePanel>(this); }
     void SetUp(const std::string& message, const std::string& title, bool overrideBack);
     void Deactive() override;
 
@@ -23,7 +20,4 @@ public:
             .Field("messageText", &MessagePanel::messageText)
             .Field("titleText", &MessagePanel::titleText);
     }
-
-private:
-    static inline zv::Ref<MessagePanel> instance_;
 };

@@ -57,14 +57,6 @@ void NewChallengePanel::ContinueNormalMode() {
     FireBaseManager::LogEvent("NEWCHALLENGEPANEL_" + ModeName(currentMode) + "_CONTINUENORMALMODE");
 }
 
-void NewChallengePanel::OnClickHome() {
-    if (auto* gc = GameController::Instance()) gc->Clear();
-    Deactive();
-    ScreenRoutes::ShowHome();
-}
+void NewChallengePanel::OnClickHome() { ScreenRoutes::EndPanelToHome(*this); }
 
-void NewChallengePanel::OnClickShop() {
-    if (auto* gc = GameController::Instance()) gc->Clear();
-    Deactive();
-    ScreenRoutes::OpenCoinShop(true);
-}
+void NewChallengePanel::OnClickShop() { ScreenRoutes::EndPanelToShop(*this); }

@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-class NewChallengePanel : public Panel {
+class NewChallengePanel : public SinglePanel<NewChallengePanel> {
 public:
-    static NewChallengePanel* Instance() { return instance_.Get(); }
-
     GameMode currentMode = GameMode::Mode1;
     zv::Ref<zv::Label> totalHintText, modeText, lvText;
     zv::Ref<zv::Image> previewImg, backgroundPreview;
@@ -22,7 +20,6 @@ public:
     std::vector<std::string> previewSprites, backgroundSprite;
     zv::ClipRef clip;
 
-    void PostInit() override { instance_ = zv::Ref<NewChallengePanel>(this); }
     // A mode that is not a challenge is logged and ignored.
     void SetUp(GameMode mode);
     void PlayNow();
@@ -49,7 +46,4 @@ public:
             .Method("OnClickShop", &NewChallengePanel::OnClickShop)
 ;
     }
-
-private:
-    static inline zv::Ref<NewChallengePanel> instance_;
 };

@@ -58,3 +58,19 @@ protected:
 private:
     bool initialised_ = false;
 };
+
+// A panel the game has one of and reaches by type: Self::Instance() is the one that initialised
+// last. A screen with more to do at initialisation replaces PostInit() and calls Remember() in it.
+// `Base` is Panel or a kind of panel that several screens share.
+template <class Self, class Base = Panel>
+class SinglePanel : public Base {
+public:
+    static Self* Instance() { return instance_.Get(); }
+    void PostInit() override { Remember(); }
+
+protected:
+    void Remember() { instance_ = zv::Ref<Self>(static_cast<Self*>(this)); }
+
+private:
+    static inline zv::Ref<Self> instance_;
+};

@@ -21,7 +21,7 @@ void Click() {
 void PausePanel::OnDestroyed() { Localization::RemoveOnSwitchLanguageDelegate(languageListener_); }
 
 void PausePanel::PostInit() {
-    instance_ = zv::Ref<PausePanel>(this);
+    Remember();
     flagDict.clear();
     if (flagSprites.size() < keys.size())
         MyDebug::LogError("PausePanel: " + std::to_string(flagSprites.size()) + " flags for " + std::to_string(keys.size()) +

@@ -12,10 +12,8 @@
 #include <string>
 #include <vector>
 
-class PausePanel : public Panel {
+class PausePanel : public SinglePanel<PausePanel> {
 public:
-    static PausePanel* Instance() { return instance_.Get(); }
-
     zv::Ref<zv::Object> muteObj, unmuteObj;
     zv::Ref<zv::Object> muteMusicObj, unmuteMusicObj;
     zv::Ref<zv::Object> vibrationObj, unVibrationObj;
@@ -87,7 +85,6 @@ public:
     }
 
 private:
-    static inline zv::Ref<PausePanel> instance_;
     int languageListener_ = 0;
     static void SetLook(zv::Object* on, zv::Object* off, bool isOn);
     void StepLevel(int delta);

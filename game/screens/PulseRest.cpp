@@ -1,26 +1,23 @@
 #include "game/screens/PulseRest.h"
 
-#include <cmath>
-
 zv::Animator* PulseRest::Target() { return anim ? anim.Get() : GetObject()->GetComponent<zv::Animator>(); }
 
 void PulseRest::OnEnabled() {
-    idle_.Reset();
-    if (resting_) Wake();
+    IdleRest::OnEnabled();
     lastTime_ = -1;
 }
 
 void PulseRest::OnFrame() {
     zv::Animator* a = Target();
     if (!a) return;
-    if (idle_.Tick() && resting_) Wake();
-    if (resting_ || restAfter <= 0 || idle_.seconds < restAfter) {
+    if (!LeftAlone()) {
         lastTime_ = -1;
         return;
     }
     // Stop where the beat comes round to its start, so the picture does not jump.
     float t = a->NormalizedTime();
-    if (lastTime_ >= 0 && (t < lastTime_ || std::floor(t) > std::floor(lastTime_))) {
+    // A beat that started over (a smaller time) is back at its start too.
+    if (lastTime_ >= 0 && (t < lastTime_ || CameRound(lastTime_, t))) {
         a->Play(a->CurrentStateName());
         a->speed = 0;
         resting_ = true;

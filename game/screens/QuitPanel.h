@@ -4,13 +4,10 @@
 #include "engine/ui/Label.h"
 #include "game/screens/Panel.h"
 
-class QuitPanel : public Panel {
+class QuitPanel : public SinglePanel<QuitPanel> {
 public:
-    static QuitPanel* Instance() { return instance_.Get(); }
-
     zv::Ref<zv::Label> messageText; // filled in the scene
 
-    void PostInit() override { instance_ = zv::Ref<QuitPanel>(this); }
     // The dialog is filled in the scene; opening it only shows it.
     void SetUp() { Show(); }
     // Ends the application.
@@ -24,7 +21,4 @@ public:
             .Method("SetUp", &QuitPanel::SetUp)
             .Method("Quit", &QuitPanel::Quit);
     }
-
-private:
-    static inline zv::Ref<QuitPanel> instance_;
 };

@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-class RatePanel : public Panel {
+class RatePanel : public SinglePanel<RatePanel> {
 public:
-    static RatePanel* Instance() { return instance_.Get(); }
-
     std::vector<zv::Ref<zv::Image>> starImgs;
     std::string starActiveSprite, starDeactiveSprite, starDeactivesSprite2;
     zv::Ref<zv::Button> rateBtn;
@@ -24,7 +22,6 @@ public:
     std::string storeUrlPrefix = "http://127.0.0.1/store/apps/details?id=";
     int currentStar = 0;
 
-    void PostInit() override { instance_ = zv::Ref<RatePanel>(this); }
     void SetUp();
     void SetStar(int index);
     void RateNow();
@@ -51,7 +48,4 @@ public:
             .Method("RateNow", &RatePanel::RateNow)
             .Method("Later", &RatePanel::Later);
     }
-
-private:
-    static inline zv::Ref<RatePanel> instance_;
 };

@@ -13,17 +13,13 @@
 #include "game/screens/IqCountUp.h"
 #include "game/screens/MessagePanel.h"
 #include "game/screens/NewChallengePanel.h"
+#include "game/screens/ScreenHelpers.h"
 #include "game/screens/ScreenRoutes.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
+#include "game/services/RewardedVideo.h"
 
 namespace {
-void Click() {
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
-}
-void Interstitial() {
-    if (auto* hub = MasterControl::Instance()) hub->ShowInterstitialAd();
-}
 void PlayClip(const zv::ClipRef& clip, float volume) {
     if (auto* sound = SoundManager::Instance(); sound && clip) sound->PlaySFX(clip, volume);
 }
@@ -148,12 +144,6 @@ zv::Seq ResultPanel::MedalPop(int i) {
     if (image) image->SetAlpha(1);
 }
 
-bool ResultPanel::TakeExit() {
-    if (!canClick) return false;
-    canClick = false;
-    return true;
-}
-
 void ResultPanel::Next() {
     if (!TakeExit()) return;
     next = true;
@@ -169,26 +159,9 @@ void ResultPanel::Retry() {
     Click();
 }
 
-void ResultPanel::ToHome() {
-    if (!TakeExit()) return;
-    Click();
-    toHome = true;
-    Close();
-    Interstitial();
-}
-
 void ResultPanel::OnBack() {
     // Off the stack already; a back press after another way out was taken does nothing.
     ToHome();
-}
-
-void ResultPanel::ToShop() {
-    if (TakeExit()) ScreenRoutes::ResultToShop(*this);
-}
-
-void ResultPanel::PlayNormalMode() {
-    // Refused for want of a life: the screen stays and keeps its ways out.
-    if (TakeExit() && !ScreenRoutes::ResultToNormalMode(*this)) canClick = true;
 }
 
 void ResultPanel::PlayChallengeMode() {
@@ -209,26 +182,13 @@ void ResultPanel::PlayChallengeMode() {
 }
 
 void ResultPanel::WatchAds() {
-    MasterControl* hub = MasterControl::Instance();
-    if (hub && hub->adsState == AdsState::UnlockAll) return OnReward();
-    if (!hub) return MyDebug::LogError("ResultPanel: no MasterControl");
-    hub->ShowRewardedAd([self = zv::Ref<ResultPanel>(this)](bool ok) {
-        if (!ok) return;
-        FireBaseManager::LogEvent("ADS_REWARD_BONUSHINT");
-        if (self) self->OnReward();
-    });
+    RewardedVideo::Ask(this, &ResultPanel::OnReward, "ResultPanel", "ADS_REWARD_BONUSHINT");
 }
 
 void ResultPanel::OnReward() {
     // The hint is the player's whatever happened meanwhile; the word about it only while the
     // screen is still up.
-    if (IsOpen() && canClick)
-        if (auto* message = MessagePanel::Instance())
-            message->SetUp(Localization::GetEntry(nullptr, "/Common/YouReceived", "").Content,
-                           Localization::GetEntry(nullptr, "/Common/CongratulationText", "").Content, false);
-    PrefOutcome reward;
-    if (auto* wallet = CoinManager::Instance()) wallet->AddHint(1);
-    else PrefInfo::AddHint(1);
+    ScreenHelpers::GiveHint(IsOpen() && canClick);
 }
 
 void ResultPanel::Close() {
@@ -237,31 +197,12 @@ void ResultPanel::Close() {
     Panel::Close();
 }
 
-void ResultPanel::Deactive() {
-    // The close clip ends here; an action still pending (a clip without the LoadLevel event, or
-    // no clip at all) is carried out now, before the screen goes.
-    if (next || retry || toHome) LoadLevel();
-    Panel::Deactive();
-}
-
-void ResultPanel::LoadLevel() {
-    GameController* gc = GameController::Instance();
-    if (!gc) return;
-    if (next) {
-        next = false;
-        GameMode mode = NewModeAfterWin();
-        NewChallengePanel* panel = NewChallengePanel::Instance();
-        if (mode != GameMode::Mode0 && panel) panel->SetUp(mode);
-        else gc->NextLevel();
-    }
-    if (retry) {
-        retry = false;
-        gc->Retry();
-    }
-    if (toHome) {
-        toHome = false;
-        gc->Close();
-    }
+void ResultPanel::GoNext(GameController& gc) {
+    // The first win of a level that opens a mode announces it before the next level.
+    GameMode mode = NewModeAfterWin();
+    NewChallengePanel* panel = NewChallengePanel::Instance();
+    if (mode != GameMode::Mode0 && panel) panel->SetUp(mode);
+    else gc.NextLevel();
 }
 
 void ResultPanel::SkipEndGame() {

@@ -8,20 +8,16 @@
 #include "engine/render/scene/ParticleSystem.h"
 #include "engine/ui/Label.h"
 #include "game/progress/GameTypesEnums.h"
-#include "game/screens/Panel.h"
+#include "game/screens/ResultScreen.h"
 
 #include <string>
 #include <vector>
 
-class ResultPanel : public Panel {
+class ResultPanel : public SinglePanel<ResultPanel, ResultScreen> {
 public:
-    static ResultPanel* Instance() { return instance_.Get(); }
-
     zv::Ref<zv::Label> winText;
     zv::Ref<zv::Label> iqText;
     zv::Ref<zv::Animator> anim;
-    bool canClick = false;
-    bool next = false, retry = false, toHome = false;
     int totalStar = 0;
     std::vector<zv::Ref<zv::Object>> listStarUI;
     std::vector<zv::Ref<zv::ParticleSystem>> fireworkStars;
@@ -31,15 +27,10 @@ public:
     // under the win sentence, which moves up into the sentence's room when there is none.
     zv::Ref<zv::Label> coinText;
     zv::Ref<zv::Object> coinLine;
-    zv::Ref<zv::Object> normalModeButton, newModeButton;
+    zv::Ref<zv::Object> newModeButton;
     zv::Ref<zv::Object> lowerPart;
     float winTextRoom = 0;
-    // The panel's frame, which gives up the room of what is not shown (the win sentence, the row
-    // of the mode buttons) at its bottom, its top staying where it is.
-    zv::Ref<zv::Object> frame;
-    float modeRowRoom = 0;
 
-    void PostInit() override { instance_ = zv::Ref<ResultPanel>(this); }
     // Neither argument changes what is shown: the level's result is already recorded.
     void SetUp(int level, int earnedCoin);
     // The text comes from the vocabulary by level number; the argument is not used.
@@ -50,18 +41,12 @@ public:
 
     void Next();
     void Retry();
-    void ToHome();
-    void ToShop();
-    void PlayNormalMode();
     void PlayChallengeMode();
     void WatchAds();
     void OnReward();
-    void LoadLevel();
 
     void Close() override;
     void OnBack() override;
-    // Hides the object, after carrying out an action LoadLevel has not reached yet.
-    void Deactive() override;
 
     zv::Seq PrepareMedal(int stars);
     zv::Seq MedalPop(int i);
@@ -75,7 +60,7 @@ public:
 
     template <class B>
     static void Reflect(B& t) {
-        t.template Base<Panel>()
+        t.template Base<ResultScreen>()
             .Field("winText", &ResultPanel::winText)
             .Field("iqText", &ResultPanel::iqText)
             .Field("anim", &ResultPanel::anim)
@@ -87,28 +72,18 @@ public:
             .Field("whooshSFX3", &ResultPanel::whooshSFX3)
             .Field("coinText", &ResultPanel::coinText)
             .Field("coinLine", &ResultPanel::coinLine)
-            .Field("normalModeButton", &ResultPanel::normalModeButton)
             .Field("newModeButton", &ResultPanel::newModeButton)
             .Field("lowerPart", &ResultPanel::lowerPart)
             .Field("winTextRoom", &ResultPanel::winTextRoom)
-            .Field("frame", &ResultPanel::frame)
-            .Field("modeRowRoom", &ResultPanel::modeRowRoom)
             .Method("ChangeWinText", &ResultPanel::ChangeWinText)
             .Method("Next", &ResultPanel::Next)
             .Method("Retry", &ResultPanel::Retry)
-            .Method("ToHome", &ResultPanel::ToHome)
-            .Method("ToShop", &ResultPanel::ToShop)
-            .Method("PlayNormalMode", &ResultPanel::PlayNormalMode)
             .Method("PlayChallengeMode", &ResultPanel::PlayChallengeMode)
-            .Method("WatchAds", &ResultPanel::WatchAds)
-            .Method("LoadLevel", &ResultPanel::LoadLevel);
+            .Method("WatchAds", &ResultPanel::WatchAds);
     }
 
 private:
-    static inline zv::Ref<ResultPanel> instance_;
-    // The one guard of the ways out: true for the first taker only.
-    bool TakeExit();
-    float frameHeight_ = 0;
+    void GoNext(GameController& gc) override;
     zv::Vec2 lowerBase_{};
     bool lowerKnown_ = false;
     void LayOut();

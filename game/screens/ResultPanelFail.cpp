@@ -14,15 +14,6 @@
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
 
-namespace {
-void Click() {
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
-}
-void Interstitial() {
-    if (auto* hub = MasterControl::Instance()) hub->ShowInterstitialAd();
-}
-} // namespace
-
 std::string ResultPanelFail::PaddedTitle(const std::string& word, int n) { return word + " " + zv::Pad(n, 3); }
 
 void ResultPanelFail::SetUp(int lostLevel) {
@@ -58,8 +49,7 @@ void ResultPanelFail::SetUp(int lostLevel) {
 }
 
 bool ResultPanelFail::TakeExit() {
-    if (!canClick) return false;
-    canClick = false;
+    if (!ResultScreen::TakeExit()) return false;
     lifeRetryPending_ = false;
     return true;
 }
@@ -164,47 +154,10 @@ void ResultPanelFail::Skip() {
     SkipForVideo({"REWARDAD_SKIP_" + lv, "REWARDAD_SKIP_MODE_" + mode + "_LV_" + lv});
 }
 
-void ResultPanelFail::ToHome() {
-    if (!TakeExit()) return;
-    Click();
-    toHome = true;
-    Close();
-    Interstitial();
-}
-
 void ResultPanelFail::Home() {
     if (!TakeExit()) return;
     Close();
     if (auto* gc = GameController::Instance()) gc->Close();
 }
 
-void ResultPanelFail::ToShop() {
-    if (TakeExit()) ScreenRoutes::ResultToShop(*this);
-}
-
-void ResultPanelFail::PlayNormalMode() {
-    // Refused for want of a life: the screen stays and keeps its ways out.
-    if (TakeExit() && !ScreenRoutes::ResultToNormalMode(*this)) canClick = true;
-}
-
-void ResultPanelFail::Deactive() {
-    if (next || retry || toHome) LoadLevel();
-    Panel::Deactive();
-}
-
-void ResultPanelFail::LoadLevel() {
-    GameController* gc = GameController::Instance();
-    if (!gc) return;
-    if (next) {
-        next = false;
-        gc->NextLevel();
-    }
-    if (retry) {
-        retry = false;
-        gc->RetryFail();
-    }
-    if (toHome) {
-        toHome = false;
-        gc->Close();
-    }
-}
+void ResultPanelFail::GoRetry(GameController& gc) { gc.RetryFail(); }

@@ -4,29 +4,17 @@
 // One guard covers every way out, the back key included; it opens again when the way out is
 // refused (no life, a failed video). A retry and home are carried out when the close clip ends.
 #include "engine/ui/Label.h"
-#include "game/screens/Panel.h"
+#include "game/screens/ResultScreen.h"
 
-class ResultPanelFail : public Panel {
+class ResultPanelFail : public SinglePanel<ResultPanelFail, ResultScreen> {
 public:
-    static ResultPanelFail* Instance() { return instance_.Get(); }
-
     zv::Ref<zv::Label> levelText;
     zv::Ref<zv::Label> challengeLevelText;
     zv::Ref<zv::Label> modeLevelText;
     zv::Ref<zv::Label> levelText2;
-    zv::Ref<zv::Object> normalModeButton;
-    // The frame, pinned at its top, gives up the normal-mode row's room in Mode0.
-    zv::Ref<zv::Object> frame;
-    float modeRowRoom = 0;
     int level = 0;
-    bool canClick = false;
-    bool next = false, retry = false, toHome = false;
 
-    void PostInit() override { instance_ = zv::Ref<ResultPanelFail>(this); }
     void SetUp(int lostLevel);
-    // Hides the object, after carrying out an action LoadLevel has not reached yet.
-    void Deactive() override;
-    void Close() override { Panel::Close(); }
     // Back key: a retry while a stored life is left; with none, the lives dialog over the screen.
     void OnBack() override;
 
@@ -39,44 +27,34 @@ public:
     void RetryNoHeart();
     void FreeGift();
     void Skip();
-    void ToHome();
     void Home();
-    void ToShop();
-    void PlayNormalMode();
-    void LoadLevel();
 
     // "LEVEL 007": the level number padded to three digits.
     static std::string PaddedTitle(const std::string& word, int level);
 
     template <class B>
     static void Reflect(B& t) {
-        t.template Base<Panel>()
+        t.template Base<ResultScreen>()
             .Field("levelText", &ResultPanelFail::levelText)
             .Field("challengeLevelText", &ResultPanelFail::challengeLevelText)
             .Field("modeLevelText", &ResultPanelFail::modeLevelText)
             .Field("levelText2", &ResultPanelFail::levelText2)
-            .Field("normalModeButton", &ResultPanelFail::normalModeButton)
-            .Field("frame", &ResultPanelFail::frame)
-            .Field("modeRowRoom", &ResultPanelFail::modeRowRoom)
             .Method("Retry", &ResultPanelFail::Retry)
             .Method("UpdateButton", &ResultPanelFail::UpdateButton)
             .Method("WatchAd", &ResultPanelFail::WatchAd)
             .Method("RetryNoHeart", &ResultPanelFail::RetryNoHeart)
             .Method("FreeGift", &ResultPanelFail::FreeGift)
             .Method("Skip", &ResultPanelFail::Skip)
-            .Method("ToHome", &ResultPanelFail::ToHome)
-            .Method("Home", &ResultPanelFail::Home)
-            .Method("ToShop", &ResultPanelFail::ToShop)
-            .Method("PlayNormalMode", &ResultPanelFail::PlayNormalMode)
-            .Method("LoadLevel", &ResultPanelFail::LoadLevel);
+            .Method("Home", &ResultPanelFail::Home);
     }
 
 private:
-    static inline zv::Ref<ResultPanelFail> instance_;
     // The retry a watched life asked for, until it runs or another way out is taken.
     bool lifeRetryPending_ = false;
-    float frameHeight_ = 0;
-    bool TakeExit();
+    // The guard also drops a retry a watched life asked for.
+    bool TakeExit() override;
+    // A retry after a loss goes without the interstitial a replay after a win may show.
+    void GoRetry(GameController& gc) override;
     // A video for a skip; `events` are sent when it was watched.
     void SkipForVideo(std::vector<std::string> events);
 };

@@ -6,6 +6,8 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/MyDebug.h"
 #include "game/localization/Localization.h"
+#include "game/progress/CoinManager.h"
+#include "game/progress/PrefInfo.h"
 #include "game/screens/MessagePanel.h"
 #include "game/services/MasterControl.h"
 
@@ -15,6 +17,16 @@ void ShowMessage(const std::string& path, const std::string& suffix) {
     if (auto* box = MessagePanel::Instance())
         box->SetUp(Localization::GetEntry(nullptr, path).Content + suffix,
                    Localization::GetEntry(nullptr, "/Common/MessageText").Content, false);
+}
+
+void GiveHint(bool tell) {
+    if (tell)
+        if (auto* box = MessagePanel::Instance())
+            box->SetUp(Localization::GetEntry(nullptr, "/Common/YouReceived", "").Content,
+                       Localization::GetEntry(nullptr, "/Common/CongratulationText", "").Content, false);
+    PrefOutcome reward;
+    if (auto* wallet = CoinManager::Instance()) wallet->AddHint(1);
+    else PrefInfo::AddHint(1);
 }
 
 std::string LevelText(int n) { return Localization::GetEntry(nullptr, "/Common/LevelText").Content + " " + std::to_string(n); }

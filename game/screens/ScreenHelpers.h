@@ -10,6 +10,9 @@ namespace ScreenHelpers {
 // The message box with the localized text of path and the title "/Common/MessageText"; suffix is
 // appended after the text (a space and a level number, say).
 void ShowMessage(const std::string& path, const std::string& suffix = "");
+// A hint a video paid for, into the wallet as one outcome; with `tell` the message box also says
+// so ("/Common/YouReceived" under "/Common/CongratulationText").
+void GiveHint(bool tell);
 // The localized "/Common/LevelText", a space and n.
 std::string LevelText(int n);
 // The level count of a mode from the catalogue (0 without one).

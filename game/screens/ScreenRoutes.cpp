@@ -28,6 +28,18 @@ void OpenCoinShop(bool plain) {
     else shop->SetUp();
 }
 
+void EndPanelToHome(Panel& panel) {
+    if (auto* gc = GameController::Instance()) gc->Clear();
+    panel.Deactive();
+    ShowHome();
+}
+
+void EndPanelToShop(Panel& panel) {
+    if (auto* gc = GameController::Instance()) gc->Clear();
+    panel.Deactive();
+    OpenCoinShop(true);
+}
+
 void ShowHome() {
     if (auto* home = Home::Instance()) {
         home->SetUp();

@@ -26,6 +26,12 @@ void FitFrame(zv::Object* frame, float& base, float cut);
 // True when a life is left to play with; otherwise opens the lives dialog and says false.
 bool OpenLivesIfNone();
 
+// The ways out of the end panels (a challenge mode finished, a new mode announced): the level
+// cleared away and the panel hidden at once, without its close clip; then the home screen, or the
+// coin shop opened plainly.
+void EndPanelToHome(Panel& panel);
+void EndPanelToShop(Panel& panel);
+
 // The two ways out the win and lose screens share, taken once the screen's own guard let them
 // through. To the coin shop: the click, the screen's close, the interstitial the scheduler may
 // show, the level cleared away, then the shop.

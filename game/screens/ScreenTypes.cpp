@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "game/screens/FinishChallengePanel.h"
+#include "game/screens/FreezingDialog.h"
 #include "game/screens/BackButtonController.h"
 #include "game/screens/CloseUpPicture.h"
 #include "game/screens/CoinShopPanel.h"
@@ -27,10 +28,12 @@ void RegisterScreenTypes() {
     auto& r = zv::Registry::Get();
     // The base first: every panel type names it as its base.
     r.Add<Panel>("Panel");
+    r.Add<FreezingDialog>("FreezingDialog");
     r.Add<PanelManager>("PanelManager");
     r.Add<BackButtonController>("BackButtonController");
     r.Add<Home>("Home");
     r.Add<GameUI>("GameUI");
+    r.Add<ResultScreen>("ResultScreen");
     r.Add<ResultPanel>("ResultPanel");
     r.Add<ResultPanelFail>("ResultPanelFail");
     r.Add<HintPanel>("HintPanel");

@@ -12,10 +12,8 @@
 
 #include <vector>
 
-class SelectLevelPanel : public Panel {
+class SelectLevelPanel : public SinglePanel<SelectLevelPanel> {
 public:
-    static SelectLevelPanel* Instance() { return instance_.Get(); }
-
     zv::Ref<SwiftController> sController;
     std::vector<zv::Ref<PageController>> listPages; // 0 previous, 1 shown, 2 next
     GameMode mode = GameMode::Mode0;
@@ -25,7 +23,6 @@ public:
     bool isWaitting = false;
     int currentLevel = 1;
 
-    void PostInit() override { instance_ = zv::Ref<SelectLevelPanel>(this); }
     void SetUp(GameMode m);
     void SetUpMode(int m) { SetUp(GameMode(m)); }
     void Next();
@@ -66,7 +63,6 @@ public:
     }
 
 private:
-    static inline zv::Ref<SelectLevelPanel> instance_;
     void Around();
     void ShowTitle();
     void SetUpPage(int index, int chap);

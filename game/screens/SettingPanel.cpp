@@ -68,7 +68,7 @@ void SettingPanel::RaiseOnChanged() {
 }
 
 void SettingPanel::PostInit() {
-    instance_ = zv::Ref<SettingPanel>(this);
+    Remember();
     // Low quality never carries over to the next start.
     PrefKeys::LowSettings.Set(0);
     ApplyQuality(false);

@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-class SettingPanel : public Panel {
+class SettingPanel : public SinglePanel<SettingPanel> {
 public:
-    static SettingPanel* Instance() { return instance_.Get(); }
     // The fourteen codes of the language dialog, in its order; flagSprites follow it.
     static const std::vector<std::string>& Keys();
 
@@ -107,7 +106,6 @@ public:
     }
 
 private:
-    static inline zv::Ref<SettingPanel> instance_;
     int languageListener_ = 0;
     void ShowLooks();
     void ShowLanguage();

@@ -10,6 +10,7 @@
 #include "game/screens/ShopPanel.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
+#include "game/services/RewardedVideo.h"
 
 namespace {
 void Click() {
@@ -52,7 +53,7 @@ void ShopButton::SetSelected(bool isSelected) {
 
 void ShopButton::OnSelected() {
     Click();
-    auto* shop = ShopPanel::Instane();
+    auto* shop = ShopPanel::Instance();
     if (!shop) return;
     shop->ChangePreview(id);
     shop->currentButton = zv::Ref<ShopButton>(this);
@@ -68,7 +69,7 @@ void ShopButton::ShowUnlocked() {
 
 void ShopButton::OnClickBuyBtn() {
     Click();
-    auto* shop = ShopPanel::Instane();
+    auto* shop = ShopPanel::Instance();
     if (shop) {
         shop->ChangePreview(id);
         shop->currentButton = zv::Ref<ShopButton>(this);
@@ -96,14 +97,7 @@ void ShopButton::OnClickBuyBtn() {
 }
 
 void ShopButton::OnClickSkinAds() {
-    if (ScreenRoutes::UnlockAll()) {
-        OnRewardSkinAds();
-        return;
-    }
-    if (auto* hub = MasterControl::Instance())
-        hub->ShowRewardedAd([ref = zv::Ref<ShopButton>(this)](bool ok) {
-            if (auto* b = ref.Get(); b && ok) b->OnRewardSkinAds();
-        });
+    RewardedVideo::Ask(this, &ShopButton::OnRewardSkinAds, "ShopButton");
 }
 
 void ShopButton::OnRewardSkinAds() {
@@ -117,6 +111,6 @@ void ShopButton::OnRewardSkinAds() {
     PrefInfo::SetUnlocked(id, 1, type);
     PrefInfo::SetCurrentSkin(id, type);
     isUnlocked = PrefInfo::IsUnlocked(id, type);
-    if (auto* shop = ShopPanel::Instane()) shop->SetSelected(this);
+    if (auto* shop = ShopPanel::Instance()) shop->SetSelected(this);
     ShowUnlocked();
 }

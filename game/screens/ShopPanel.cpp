@@ -9,9 +9,10 @@
 #include "game/screens/ScreenRoutes.h"
 #include "game/services/FireBaseManager.h"
 #include "game/services/MasterControl.h"
+#include "game/services/RewardedVideo.h"
 
 void ShopPanel::PostInit() {
-    instance_ = zv::Ref<ShopPanel>(this);
+    Remember();
     if (!itemListAsset.empty()) zv::LoadDataAsset(itemListAsset, itemList);
 }
 
@@ -72,14 +73,7 @@ void ShopPanel::ChangePreview(int id) {
 
 void ShopPanel::OnClickFreeCoin() {
     if (auto* sound = SoundManager::Instance()) sound->PlaySFX(SFX::clickSFX, 1);
-    if (ScreenRoutes::UnlockAll()) {
-        OnReward();
-        return;
-    }
-    if (auto* hub = MasterControl::Instance())
-        hub->ShowRewardedAd([ref = zv::Ref<ShopPanel>(this)](bool ok) {
-            if (auto* p = ref.Get(); p && ok) p->OnReward();
-        });
+    RewardedVideo::Ask(this, &ShopPanel::OnReward, "ShopPanel");
 }
 
 void ShopPanel::OnReward() {

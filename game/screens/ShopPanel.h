@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-class ShopPanel : public Panel {
+class ShopPanel : public SinglePanel<ShopPanel> {
 public:
-    static ShopPanel* Instane() { return instance_.Get(); }
-
     std::vector<zv::Ref<ShopButton>> buttons;
     std::string itemListAsset = "shop/Skins";
     ItemList itemList;
@@ -49,7 +47,4 @@ public:
             .Method("ActiveTab", &ShopPanel::ActiveTab)
             .Method("OnClickFreeCoin", &ShopPanel::OnClickFreeCoin);
     }
-
-private:
-    static inline zv::Ref<ShopPanel> instance_;
 };

@@ -12,7 +12,7 @@
 #include "game/services/MasterControl.h"
 
 void AdInterPanel::PostInit() {
-    instance_ = zv::Ref<AdInterPanel>(this);
+    Remember();
     lastTime = zv::DeviceClock::Now().AddMinutes(3);
     const zv::ServiceSettings& s = zv::ServiceSettings::Current();
     packageId = s.String("promotedApp.packageId", packageId);

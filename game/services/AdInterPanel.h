@@ -8,10 +8,8 @@
 
 #include <string>
 
-class AdInterPanel : public Panel {
+class AdInterPanel : public SinglePanel<AdInterPanel> {
 public:
-    static AdInterPanel* Instance() { return instance_.Get(); }
-
     std::string packageId = "com.example.zavuz.dots";
     std::string storeUrl = "https://play.example.com/store/apps/details?id=com.example.zavuz.dots";
     zv::DateTime lastTime;
@@ -29,7 +27,4 @@ public:
             .Field("storeUrl", &AdInterPanel::storeUrl)
             .Method("OpenURL", &AdInterPanel::OpenURL);
     }
-
-private:
-    static inline zv::Ref<AdInterPanel> instance_;
 };

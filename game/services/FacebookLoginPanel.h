@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
-class FacebookLoginPanel : public Panel {
+class FacebookLoginPanel : public SinglePanel<FacebookLoginPanel> {
 public:
-    static FacebookLoginPanel* Instance() { return instance_.Get(); }
-
     zv::Ref<zv::Label> permissionsText;
 
-    void PostInit() override { instance_ = zv::Ref<FacebookLoginPanel>(this); }
     void SetUp(const std::vector<std::string>& permissions);
     void Allow();
     void Deny();
@@ -28,7 +25,6 @@ public:
     }
 
 private:
-    static inline zv::Ref<FacebookLoginPanel> instance_;
     bool answered_ = true;
     void Answer(bool allowed);
 };

@@ -115,13 +115,7 @@ zv::Seq MasterControl::DoFindBestHost() {
     int best = INT_MAX;
     for (const std::string& host : hosts) {
         zv::Ping ping(host, pingPort);
-        float timeout = 0;
-        while (true) {
-            ping.Poll();
-            if (ping.IsDone() || timeout >= pingTimeout) break;
-            timeout += zv::Time::UnscaledDeltaTime();
-            co_await zv::NextFrame();
-        }
+        co_await AwaitPing(ping, false);
         if (ping.IsDone() && ping.Time() < best) {
             best = ping.Time();
             bestHost = host;
@@ -169,6 +163,17 @@ zv::Seq MasterControl::DoCheckInternet(std::function<void(bool)> action, bool us
         co_return;
     }
     zv::Ping ping(bestHost, pingPort);
+    co_await AwaitPing(ping, useWaitingUI);
+    MyDebug::Log("IS DONE: " + zv::ToText(ping.IsDone()) + " " + std::to_string(ping.Time()) + " " + bestHost);
+    if (ping.IsDone()) {
+        // The check goes on as its own sequence; it still counts as this check.
+        StartSequence(checkInternetConnection(std::move(action), useWaitingUI));
+        co_return;
+    }
+    EndCheck(action, false);
+}
+
+zv::Seq MasterControl::AwaitPing(zv::Ping& ping, bool useWaitingUI) {
     float timeout = 0;
     while (true) {
         ping.Poll();
@@ -177,13 +182,6 @@ zv::Seq MasterControl::DoCheckInternet(std::function<void(bool)> action, bool us
         if (useWaitingUI && timeout > 0.3f) ShowWaitPanel();
         co_await zv::NextFrame();
     }
-    MyDebug::Log("IS DONE: " + zv::ToText(ping.IsDone()) + " " + std::to_string(ping.Time()) + " " + bestHost);
-    if (ping.IsDone()) {
-        // The check goes on as its own sequence; it still counts as this check.
-        StartSequence(checkInternetConnection(std::move(action), useWaitingUI));
-        co_return;
-    }
-    EndCheck(action, false);
 }
 
 zv::Seq MasterControl::Probe(const std::string& url, bool limited, bool useWaitingUI, long long& bytes) {
@@ -204,26 +202,13 @@ zv::Seq MasterControl::checkInternetConnection(std::function<void(bool)> action,
     // Run on its own (not from DoCheckInternet) it is a check of its own.
     bool own = checksRunning_ == 0;
     if (own) ++checksRunning_;
+    // The four probes in turn until one sends data: the first two give up early on the game's
+    // clock, and only the first shows the waiting sign.
     long long bytes = 0;
-    co_await Probe(probes[0], true, useWaitingUI, bytes);
-    MyDebug::Log("1: " + std::to_string(bytes));
-    if (bytes > 0) {
-        EndCheck(action, true);
-        co_return;
+    for (size_t i = 0; i < 4; ++i) {
+        co_await Probe(probes[i], i < 2, i == 0 && useWaitingUI, bytes);
+        MyDebug::Log(std::to_string(i + 1) + (i == 0 ? ": " : " : ") + std::to_string(bytes));
+        if (bytes > 0) break;
     }
-    co_await Probe(probes[1], true, false, bytes);
-    MyDebug::Log("2 : " + std::to_string(bytes));
-    if (bytes > 0) {
-        EndCheck(action, true);
-        co_return;
-    }
-    co_await Probe(probes[2], false, false, bytes);
-    MyDebug::Log("3 : " + std::to_string(bytes));
-    if (bytes > 0) {
-        EndCheck(action, true);
-        co_return;
-    }
-    co_await Probe(probes[3], false, false, bytes);
-    MyDebug::Log("4 : " + std::to_string(bytes));
     EndCheck(action, bytes > 0);
 }

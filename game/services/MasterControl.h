@@ -76,4 +76,7 @@ private:
     void ShowWaitPanel();
     void EndCheck(const std::function<void(bool)>& action, bool result);
     zv::Seq Probe(const std::string& url, bool limited, bool useWaitingUI, long long& bytes);
+    // Polls `ping` each frame until it answers or pingTimeout has gone by on unscaled time; with
+    // `useWaitingUI` the waiting sign shows once it takes over 0.3 s.
+    zv::Seq AwaitPing(zv::Ping& ping, bool useWaitingUI);
 };

@@ -3,10 +3,8 @@
 // close button plays the click and hides it.
 #include "game/screens/Panel.h"
 
-class UINoInternetPanel : public Panel {
+class UINoInternetPanel : public SinglePanel<UINoInternetPanel> {
 public:
-    static UINoInternetPanel* Instance() { return instance_.Get(); }
-    void PostInit() override { instance_ = zv::Ref<UINoInternetPanel>(this); }
     void SetUp() { Show(); }
     void Deactive() override;
 
@@ -14,7 +12,4 @@ public:
     static void Reflect(B& t) {
         t.template Base<Panel>().Method("SetUp", &UINoInternetPanel::SetUp);
     }
-
-private:
-    static inline zv::Ref<UINoInternetPanel> instance_;
 };

@@ -3,7 +3,7 @@
 // the dialog and the back key closes it; the coin shop's free hint reaches the record.
 #include "ScriptKit.h"
 
-#include "engine/store/PrefsStore.h"
+#include "RecordKit.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +13,10 @@
 
 namespace {
 
+using e2e::OpenRecord;
+using e2e::Count;
 using e2e::Has;
 using e2e::Quote;
-
-std::unique_ptr<zv::PrefsStore> Record(const std::string& dir) {
-    std::string error;
-    auto store = zv::PrefsStore::Open(dir + "/player.db", &error);
-    EXPECT_TRUE(store) << error;
-    return store;
-}
-
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
 
 e2e::Result Launch(const std::string& dir, const std::string& clock, double seconds, const std::string& extra = "") {
     return e2e::Run("--headless --data-dir " + Quote(dir) + " --clock " + Quote(clock) + " --seconds " +
@@ -37,7 +26,7 @@ e2e::Result Launch(const std::string& dir, const std::string& clock, double seco
 TEST(Lives, ComeBackOnTheClockAcrossARestart) {
     std::string dir = e2e::TempDir("lives-restart");
     {
-        auto record = Record(dir);
+        auto record = OpenRecord(dir);
         ASSERT_TRUE(record);
         record->SetInt("Heart", 2);
         record->SetString("LastDieTime", "2026-06-01 12:00:00");
@@ -48,14 +37,14 @@ TEST(Lives, ComeBackOnTheClockAcrossARestart) {
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_TRUE(Has(first, "SET REFILL TIME: 250 : 10")) << first.output;
     {
-        auto record = Record(dir);
+        auto record = OpenRecord(dir);
         EXPECT_EQ(record->GetInt("Heart", -1), 4);
         EXPECT_EQ(record->GetString("LastDieTime"), "2026-06-01 12:20:00");
     }
     // Closed, and started again 13 minutes on: the life of 12:30 is there, and the stock is full.
     e2e::Result second = Launch(dir, "2026-06-01 12:38:00", 4);
     ASSERT_EQ(second.status, 0) << second.output;
-    auto record = Record(dir);
+    auto record = OpenRecord(dir);
     EXPECT_EQ(record->GetInt("Heart", -1), 5);
     EXPECT_FALSE(Has(second, "[error]")) << second.output;
 }
@@ -75,14 +64,14 @@ TEST(Lives, FiveLossesInARowEndAtNoLifeAndTheLivesDialog) {
     EXPECT_EQ(Count(r.output, "LOG LOSEHEART_LEVEL_Mode0_011"), 5) << r.output;
     EXPECT_EQ(Count(r.output, "SET UP GAME 11 Mode0"), 5) << "the sixth RETRY found no life\n" << r.output;
     EXPECT_TRUE(Has(r, "Canvas/Panels/HeartPanel/Panel/Normal/GetLife\n")) << "the lives dialog is open\n" << r.output;
-    auto record = Record(dir);
+    auto record = OpenRecord(dir);
     EXPECT_EQ(record->GetInt("Heart", -1), 0);
 }
 
 TEST(Lives, PlayWithNoLifeOpensTheDialogAndBackClosesIt) {
     std::string dir = e2e::TempDir("lives-play-none");
     {
-        auto record = Record(dir);
+        auto record = OpenRecord(dir);
         record->SetInt("Heart", 0);
         record->SetString("LastDieTime", "2026-06-01 12:00:00");
         record->SetInt("TotalUnlockedLevel_Mode0", 251);
@@ -110,7 +99,7 @@ TEST(HomeScreen, PlayPressedDuringTheBootStartsThePlayersLevel) {
     // through starts the level the player is at, never level 1 of a blank page.
     std::string dir = e2e::TempDir("home-early-play");
     {
-        auto record = Record(dir);
+        auto record = OpenRecord(dir);
         record->SetInt("TotalUnlockedLevel_Mode0", 5);
     }
     std::string script;
@@ -132,7 +121,7 @@ TEST(Wallet, TheCoinShopsFreeHintReachesTheRecord) {
                            "--ads-state UnlockAll --script-time run --list-ui --script " + Quote(dir + "/script.txt"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(Has(r, "\nbutton 540 850 Canvas/Home/PlayButton\n")) << "home again\n" << r.output;
-    auto record = Record(dir);
+    auto record = OpenRecord(dir);
     EXPECT_EQ(record->GetInt("Hint", -1), 501) << "the launch grant of 500 and one free hint";
 }
 

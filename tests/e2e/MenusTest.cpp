@@ -2,7 +2,7 @@
 // mode's button, the start-up language, the home-to-level music.
 #include "Run.h"
 
-#include "engine/store/PrefsStore.h"
+#include "RecordKit.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,9 @@
 #include <sstream>
 
 namespace {
+
+using e2e::Count;
+using e2e::WriteRecord;
 
 // What the player presses, by path in the game scene.
 const char* kPlay = "Canvas/Home/PlayButton";
@@ -23,19 +26,6 @@ std::string Tap(double at, const char* what) {
     std::ostringstream s;
     s << at << " press " << what << "\n";
     return s.str();
-}
-
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
-void WriteRecord(const std::string& dir, const std::function<void(zv::PrefsStore&)>& fill) {
-    std::string err;
-    auto store = zv::PrefsStore::Open(dir + "/player.db", &err);
-    ASSERT_TRUE(store) << err;
-    fill(*store);
 }
 
 TEST(EndToEnd, PlayWinGoHomeAndPlayTheFirstLevelAgainFromTheLevelList) {

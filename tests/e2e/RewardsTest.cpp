@@ -4,7 +4,7 @@
 // third after a restart) gives Hint 1, 1, 2.
 #include "ScriptKit.h"
 
-#include "engine/store/PrefsStore.h"
+#include "RecordKit.h"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +14,16 @@
 
 namespace {
 
+using e2e::OpenRecord;
+using e2e::Count;
 using e2e::Has;
 using e2e::Quote;
-
-std::unique_ptr<zv::PrefsStore> Record(const std::string& dir) {
-    std::string error;
-    auto store = zv::PrefsStore::Open(dir + "/player.db", &error);
-    EXPECT_TRUE(store) << error;
-    return store;
-}
 
 e2e::Result Play(const std::string& dir, const std::string& clock, const std::string& script, double seconds) {
     std::string file = dir + "/script.txt";
     std::ofstream(file) << script;
     return e2e::Run("--headless --script-time run --data-dir " + Quote(dir) + " --clock " + Quote(clock) +
                     " --seconds " + e2e::At(seconds) + " --list-ui --script " + Quote(file));
-}
-
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
 }
 
 const char* kWheel = "Canvas/Home/RewardButtons/Wheel";
@@ -50,7 +39,7 @@ TEST(LuckyWheel, AFreeSpinPaysIntoTheRecordAndASecondSpinThatDayNeedsAVideo) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(first.output, m, std::regex("Wheel pays (\\+([0-9]+) (Gold|Gem|Hint)|skin ([0-9]+))")))
         << first.output;
-    auto record = Record(dir);
+    auto record = OpenRecord(dir);
     if (m[4].matched) {
         EXPECT_EQ(record->GetInt("Lock_0_" + m[4].str(), 0), 1);
     } else {
@@ -78,7 +67,7 @@ TEST(LuckyWheel, AFreeSpinPaysIntoTheRecordAndASecondSpinThatDayNeedsAVideo) {
     ASSERT_NE(prize, std::string::npos) << second.output;
     EXPECT_LT(video, paid);
     EXPECT_LT(paid, prize);
-    EXPECT_EQ(Record(dir)->GetString("LastSpinTime"), last);
+    EXPECT_EQ(OpenRecord(dir)->GetString("LastSpinTime"), last);
 }
 
 TEST(DailyGift, ClaimedOnThreeDaysRunningGivesHintOneOneTwo) {
@@ -97,7 +86,7 @@ TEST(DailyGift, ClaimedOnThreeDaysRunningGivesHintOneOneTwo) {
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_EQ(Count(again.output, "Daily gift pays +2 Hint"), 1) << again.output;
     EXPECT_EQ(Count(again.output, "Daily gift pays"), 1) << again.output;
-    auto record = Record(dir);
+    auto record = OpenRecord(dir);
     EXPECT_EQ(record->GetInt("Hint", -1), 1 + 1 + 1 + 2);
     EXPECT_EQ(record->GetInt("DayClaimed", -1), 3);
     EXPECT_EQ(record->GetInt("CurrentDailyIndex", -1), 3);

@@ -2,7 +2,7 @@
 // tampered record, and a data folder that cannot take writes, through the real binary.
 #include "Run.h"
 
-#include "engine/store/PrefsStore.h"
+#include "RecordKit.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using e2e::OpenRecord;
 
 // The shipped assets with one file replaced: every other entry is a link to the real one.
 std::string AssetsWith(const std::string& name, const std::string& relative, const std::string& content) {
@@ -32,13 +34,6 @@ std::string AssetsWith(const std::string& name, const std::string& relative, con
     }
     std::ofstream(to) << content;
     return root.string();
-}
-
-std::unique_ptr<zv::PrefsStore> OpenRecord(const std::string& dir) {
-    std::string err;
-    auto s = zv::PrefsStore::Open(dir + "/player.db", &err);
-    EXPECT_TRUE(s) << err;
-    return s;
 }
 
 struct BadFile {

@@ -2,7 +2,7 @@
 // lives dialog that plays through its countdown and pays one life, the house ad on screen in a
 // capture, and the interstitial schedule over a session of three games.
 #include "Run.h"
-#include "engine/store/PrefsStore.h"
+#include "RecordKit.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -14,15 +14,10 @@
 
 namespace {
 
-const char* kClock = "2026-06-01 12:00:00";
+using e2e::Count;
+using e2e::WriteRecord;
 
-// A player record as a returning player would have it.
-void Seed(const std::string& dir, const std::function<void(zv::PrefsStore&)>& fill) {
-    std::string err;
-    auto store = zv::PrefsStore::Open(dir + "/player.db", &err);
-    ASSERT_TRUE(store) << err;
-    fill(*store);
-}
+const char* kClock = "2026-06-01 12:00:00";
 
 int ReadInt(const std::string& dir, const std::string& key, int fallback) {
     std::string err;
@@ -35,12 +30,6 @@ std::string ReadFile(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-int Count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
-    return n;
 }
 
 e2e::Result Play(const std::string& dir, const std::string& script, double seconds, const std::string& extra = "") {
@@ -61,7 +50,7 @@ const std::string kVideo = "6 press Canvas/Home/PlayButton\n"
 
 TEST(Services, WithNoLivesTheLivesDialogsVideoPlaysThroughAndPaysOneLife) {
     std::string dir = e2e::TempDir("services-lives");
-    Seed(dir, NoLives);
+    WriteRecord(dir, NoLives);
     e2e::Result r = Play(dir, kVideo, 30);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(Count(r.output, "press Canvas/Panels/HeartPanel/Panel/Normal/GetLife at"), 1) << r.output;
@@ -73,7 +62,7 @@ TEST(Services, WithNoLivesTheLivesDialogsVideoPlaysThroughAndPaysOneLife) {
 
 TEST(Services, TheVideoIsOnScreenWithItsCountdownAndCloseButton) {
     std::string dir = e2e::TempDir("services-capture");
-    Seed(dir, NoLives);
+    WriteRecord(dir, NoLives);
     std::string png = dir + "/video.png";
     e2e::Result r = Play(dir, kVideo, 12, "--capture " + e2e::Quote(png));
     ASSERT_EQ(r.status, 0) << r.output;
@@ -102,7 +91,7 @@ TEST(Services, TheVideoIsOnScreenWithItsCountdownAndCloseButton) {
 TEST(Services, AnInterstitialComesAfterTheThirdGameOfASessionAndNotBefore) {
     std::string dir = e2e::TempDir("services-inter");
     // Four Mode0 levels open: the first band of the default schedule (3 games or 45 s).
-    Seed(dir, [](zv::PrefsStore& s) {
+    WriteRecord(dir, [](zv::PrefsStore& s) {
         s.SetInt("TotalUnlockedLevel_Mode0", 4);
         for (int level = 1; level <= 3; ++level) s.SetString("Stats_" + std::to_string(level) + "_Mode0", "31");
         s.SetString("Stats_4_Mode0", "01");

@@ -1,6 +1,6 @@
 #include "Run.h"
 
-#include "engine/store/PrefsStore.h"
+#include "RecordKit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,7 @@
 
 namespace {
 
-std::unique_ptr<zv::PrefsStore> OpenRecord(const std::string& dir) {
-    std::string err;
-    auto s = zv::PrefsStore::Open(dir + "/player.db", &err);
-    EXPECT_TRUE(s) << err;
-    return s;
-}
+using e2e::OpenRecord;
 
 TEST(EndToEnd, TwoRunsOnTheSameDataFolderKeepTheRecord) {
     std::string dir = e2e::TempDir("keep");

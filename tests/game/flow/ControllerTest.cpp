@@ -1,4 +1,5 @@
 #include "../GameTestSetup.h"
+#include "../HomeKit.h"
 #include "engine/audio/AudioSourceComponent.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/core/Assets.h"
@@ -45,12 +46,7 @@ struct StartUp : ::testing::Test {
         Object* panel = world->CreateObject("FinishEndlessPanel");
         panel->AddComponent<FinishEndlessPanel>();
         panel->SetActive(false);
-        Object* homeObj = world->CreateObject("Home");
-        Home* home = homeObj->AddComponent<Home>();
-        Object* menuObj = world->CreateObject("Menu");
-        menuObj->SetActive(false);
-        menuObj->AddComponent<MenuController>()->home = Ref<Home>(home);
-        menuObj->SetActive(true);
+        zvtest::AddHomeWithMenu(*world);
         if (const Object* sm = Assets::LoadTemplate("prefabs/SoundManager")) Assets::Instantiate(sm);
     }
     Controller* AddController() { return world->CreateObject("Controller")->AddComponent<Controller>(); }

@@ -30,6 +30,7 @@
 #include "game/screens/SelectLevelPanel.h"
 #include "game/services/FireBaseManager.h"
 #include "tests/engine/store/LogCapture.h"
+#include "tests/game/HomeKit.h"
 
 #include <gtest/gtest.h>
 
@@ -122,11 +123,7 @@ struct LevelFlow : ::testing::Test {
         Make<MessagePanel>("MessagePanel");
         Make<SelectLevelPanel>("SelectLevelPanel");
         Make<FinishEndlessPanel>("FinishEndlessPanel");
-        home = Make<Home>("Home");
-        zv::Object* menu = world->CreateObject("Menu");
-        menu->SetActive(false);
-        menu->AddComponent<MenuController>()->home = zv::Ref<Home>(home);
-        menu->SetActive(true);
+        home = zvtest::AddHomeWithMenu(*world);
         Make<Controller>("Controller");
     }
 

@@ -3,6 +3,7 @@
 // application controllers, the home screen, the HUD, the result, pause, hint and end panels under
 // a holder with the shipped clips, the lives and the wallet.
 #include "PanelTestKit.h"
+#include "tests/game/HomeKit.h"
 
 #include "engine/physics/PhysicsWorld.h"
 #include "game/flow/Controller.h"
@@ -57,11 +58,7 @@ struct HudWorld : ScreenWorld {
         gc->currentStar = 3;
         Make<CoinManager>("Coins");
         hearts = Make<HeartManager>("HeartManager");
-        home = Make<Home>("Home");
-        zv::Object* menu = world->CreateObject("Menu");
-        menu->SetActive(false);
-        menu->AddComponent<MenuController>()->home = zv::Ref<Home>(home);
-        menu->SetActive(true);
+        home = zvtest::AddHomeWithMenu(*world);
         Make<Controller>("Controller");
         hud = AddPanel<GameUI>(canvas, "GameUI", nullptr);
         holder = world->CreateObject("Panels", canvas);

@@ -19,6 +19,7 @@
 #include "game/services/RemoteSettings.h"
 #include "tests/engine/store/LogCapture.h"
 #include "tests/engine/store/TempDir.h"
+#include "tests/game/GameTestSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -35,15 +36,10 @@ struct Remote : ::testing::Test {
     FireBaseManager* firebase = nullptr;
 
     void SetUp() override {
-        MyDebug::allowDebug = true;
-        zv::Prefs::Set(zv::PrefsStore::OpenInMemory());
-        ForgetReportedPrefs();
-        zv::Assets::SetRoot(std::string(ZAVUZ_SOURCE_DIR) + "/assets");
-        RegisterAllTypes();
+        zvtest::PrepareServicesTest();
         zv::DataFolder::Set(dir.Path().string());
         zv::DeviceClock::Set(clock);
         FireBaseManager::ResetService();
-        FireBaseManager::ClearSentEvents();
         RemoteSettings::Current() = RemoteSettings{};
         RemoteConfig::ResetLog();
         HeartManager::REFILL_TIMES = HeartManager::kBuiltInRefillTimes;

@@ -22,6 +22,7 @@
 #include "game/services/MasterControl.h"
 #include "game/services/UINoInternetPanel.h"
 #include "tests/engine/store/LogCapture.h"
+#include "tests/game/GameTestSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +44,7 @@ struct Services : ::testing::Test {
     zv::Json settings = zv::Json::object();
 
     void SetUp() override {
-        MyDebug::allowDebug = true;
-        zv::Prefs::Set(zv::PrefsStore::OpenInMemory());
-        ForgetReportedPrefs();
-        zv::Assets::SetRoot(std::string(ZAVUZ_SOURCE_DIR) + "/assets");
-        RegisterAllTypes();
-        FireBaseManager::ClearSentEvents();
+        zvtest::PrepareServicesTest();
         zv::NetPolicy::Set(zv::Outbound::LoopbackOnly);
         zv::Network::SetReachability(reach);
         clock = std::make_shared<zv::SettableDeviceClock>(zv::DateTime(2026, 6, 1, 12, 0, 0));
