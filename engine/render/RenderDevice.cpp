@@ -95,6 +95,8 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     SDL_SetTextureScaleMode(d->frame, SDL_ScaleModeLinear);
     // The canvas is copied over the window as it is: nothing shows through it, so no blending.
     SDL_SetTextureBlendMode(d->frame, SDL_BLENDMODE_NONE);
+    d->presenter = std::make_unique<WindowPresenter>(d->window, d->renderer,
+                                                     Vec2{float(logicalWidth), float(logicalHeight)});
     if (!d->Init(logicalWidth, logicalHeight)) return nullptr;
     return d;
 }
@@ -175,6 +177,7 @@ RenderDevice::~RenderDevice() {
     // Textures still held elsewhere lose their pixels now, not after the renderer is gone.
     for (auto& w : live)
         if (auto t = w.lock()) t->Detach();
+    presenter.reset();
     if (frame) SDL_DestroyTexture(frame);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
@@ -302,12 +305,10 @@ void RenderDevice::EndFrame() {
         }
         if (!window) {
             SDL_RenderFlush(renderer);
+        } else if (partial && presenter->PresentPart(frame, box)) {
+            ++framesInPart;
         } else {
-            SDL_SetRenderTarget(renderer, nullptr);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderCopy(renderer, frame, nullptr, nullptr); // the logical size letter-boxes it
-            SDL_RenderPresent(renderer);
+            presenter->PresentAll(frame);
         }
         ++framesPresented;
         redrawNext = false;

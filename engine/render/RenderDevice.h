@@ -20,6 +20,7 @@
 #include "engine/render/ShapeBuilder.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/WindowPresent.h"
 #include "engine/render/text/FontRegistry.h"
 #include "engine/render/text/TextCache.h"
 #include "engine/render/text/TextStyle.h"
@@ -55,6 +56,7 @@ public:
     RenderDevice& operator=(const RenderDevice&) = delete;
 
     bool IsHeadless() const { return window == nullptr; }
+    SDL_Window* Window() const { return window; } // null headless
     Vec2 LogicalSize() const { return {float(logicalW), float(logicalH)}; }
     // The window's canvas in pixels: the logical size times the render scale. Headless runs keep
     // the logical size, so captures never change with the player's quality setting.
@@ -78,6 +80,11 @@ public:
     int64_t FramesSkipped() const { return framesSkipped; }
     // Of the frames presented, those played only where they differed from the last one.
     int64_t FramesPartial() const { return framesPartial; }
+    // Of those, the ones the window got as their changed box alone (where the platform keeps the
+    // window's pixels, see WindowPresent.h); the others were copied over the window whole.
+    int64_t FramesPresentedInPart() const { return framesInPart; }
+    // How the window presents a changed part of a frame (null headless).
+    const WindowPresenter* Presenter() const { return presenter.get(); }
     // The last drawn frame at the canvas's pixel size (the logical size unless the window draws at
     // a lower render scale); false (logged) when the file cannot be written.
     bool SavePng(const std::string& path);
@@ -210,7 +217,8 @@ private:
     size_t played = 0;                 // ops of the recording already sent to SDL
     bool playedEarly = false;          // pixels were read in the middle of the frame
     bool drawOnlyChanges = false, redrawNext = false, haveLastDrawn = false;
-    int64_t framesPresented = 0, framesSkipped = 0, framesPartial = 0;
+    int64_t framesPresented = 0, framesSkipped = 0, framesPartial = 0, framesInPart = 0;
+    std::unique_ptr<WindowPresenter> presenter; // the window's
     std::vector<SDL_Texture*> changedTargets; // scratch of ChangedRegion
 };
 

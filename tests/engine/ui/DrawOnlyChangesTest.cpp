@@ -4,7 +4,10 @@
 
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 #include "engine/render/scene/RenderSystem.h"
 #include "engine/ui/RenderUiPainter.h"
 #include "tests/engine/ui/UiTestKit.h"
@@ -112,7 +115,9 @@ TEST_F(DrawOnlyChanges, AFrameChangedInPlacesIsPlayedThereAndMatchesAFullDraw) {
     label->fontSize = 60;
     world->RunFrames(3);
     auto same = [&](const char* what) {
-        std::string a = ::testing::TempDir() + "zv_partial_a.png", b = ::testing::TempDir() + "zv_partial_b.png";
+        // Named for this process: other checkouts may run the same test at the same time.
+        std::string stem = ::testing::TempDir() + "zv_partial_" + std::to_string(getpid());
+        std::string a = stem + "_a.png", b = stem + "_b.png";
         ASSERT_TRUE(device->SavePng(a));
         device->RedrawNextFrame(); // the whole recording played again over the canvas
         int64_t partial = device->FramesPartial();
@@ -126,6 +131,8 @@ TEST_F(DrawOnlyChanges, AFrameChangedInPlacesIsPlayedThereAndMatchesAFullDraw) {
         EXPECT_EQ(std::memcmp(x->pixels, y->pixels, size_t(x->h) * x->pitch), 0) << what;
         SDL_FreeSurface(x);
         SDL_FreeSurface(y);
+        std::remove(a.c_str());
+        std::remove(b.c_str());
     };
 
     int64_t partial = device->FramesPartial();
