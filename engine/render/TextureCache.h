@@ -50,11 +50,13 @@ public:
 
     static constexpr int kIdleFrames = 120;
     static constexpr size_t kDefaultBudget = size_t(64) << 20;
-    // What a device gives its cache: two screens of pixels (a level and the screen it came
-    // from), never under kMinBudget. Past it the pictures nobody holds go at once, oldest first.
-    static constexpr size_t kMinBudget = size_t(16) << 20;
+    // What a device gives its cache: one screen of pixels, never under kMinBudget. It counts
+    // every picture the cache has, drawn or not; past it the ones nobody holds go at once, oldest
+    // first, while what is drawn stays with its sprites. A level's pictures are about a screen,
+    // so the screen left behind keeps few of its own.
+    static constexpr size_t kMinBudget = size_t(4) << 20;
     static size_t BudgetFor(int screenWidth, int screenHeight) {
-        return std::max(kMinBudget, size_t(std::max(0, screenWidth)) * size_t(std::max(0, screenHeight)) * 4 * 2);
+        return std::max(kMinBudget, size_t(std::max(0, screenWidth)) * size_t(std::max(0, screenHeight)) * 4);
     }
     // A sweep that drops at least this much (a level's pictures, a screen's background) hands
     // the freed pages back to the system.

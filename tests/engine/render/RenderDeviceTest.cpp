@@ -223,6 +223,38 @@ TEST_F(RenderDeviceTest, UnchangedLabelIsLaidOutAndRasterisedOnce) {
     EXPECT_EQ(dev->Texts().Rasterisations(), 2); // a new colour is a new picture
 }
 
+TEST_F(RenderDeviceTest, AnUndrawnLabelLetsGoOfItsPixelsFirstAndItsLayoutLater) {
+    TextStyle style;
+    style.size = 48;
+    style.color = Color(1, 1, 0, 1);
+    Rect box{0, 100, 400, 100};
+    auto yellow = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b < 60; };
+    auto frames = [&](int n, bool draw) {
+        for (int i = 0; i < n; ++i) {
+            dev->BeginFrame(Color::Black());
+            if (draw) dev->DrawText("Level 12", style, box);
+            dev->EndFrame();
+        }
+    };
+    frames(1, true);
+    ASSERT_EQ(dev->Texts().Textures(), 1u);
+    // Rows: frames left undrawn, labels kept, of them with pixels.
+    struct Row {
+        int undrawn;
+        size_t kept, withPixels;
+    } rows[] = {{60, 1, 1}, {200, 1, 0}, {700, 0, 0}};
+    for (const Row& r : rows) {
+        frames(1, true);
+        frames(r.undrawn, false);
+        EXPECT_EQ(dev->Texts().Size(), r.kept) << r.undrawn << " frames undrawn";
+        EXPECT_EQ(dev->Texts().Textures(), r.withPixels) << r.undrawn << " frames undrawn";
+    }
+    frames(1, true);
+    EXPECT_EQ(dev->Texts().LayoutsBuilt(), 2) << "laid out again only after its layout went";
+    EXPECT_EQ(dev->Texts().Rasterisations(), 3) << "rasterised again after its pixels went";
+    EXPECT_GT(CountPixels(box, yellow), 200) << "a label that comes back draws as before";
+}
+
 TEST_F(RenderDeviceTest, SavePngWritesAPictureThatLoadsBack) {
     dev->DrawRect({10, 10, 50, 50}, Color(0, 1, 0));
     std::string path = (dir / "capture.png").string();
