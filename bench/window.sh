@@ -120,7 +120,8 @@ heap)
     # no rss figures here). At the heap's peak, each allocation is put with what it was made for,
     # from its call stack: the window (its GL context, canvas and buffers, made with the device), the
     # pictures (textures the driver holds for the game), the driver's own work while drawing
-    # (programs it compiles, vertex data), and the rest: the game's own heap.
+    # (programs it compiles, vertex data), SVGs and PNGs being rasterised into surfaces (the worker
+    # too), other threads (the driver's rasterisers, the mixer), and the rest: the game's own heap.
     levels="${3:-1-10}"
     command -v heaptrack >/dev/null || { echo "heaptrack is not installed" >&2; exit 2; }
     xvfb-run -a -s "-screen 0 1280x2200x24" heaptrack -o "$data/heap" \
@@ -133,6 +134,7 @@ heap)
     # Folded stacks run from the root to the allocation; the cost is the last field.
     awk '{ c = $NF; $NF = ""; k = "game";
            if ($0 ~ /RenderDevice::MakeTexture/) k = "pictures";
+           else if ($0 ~ /TextureCache::LoadSurface/) k = "rasterising";
            else if ($0 ~ /RenderDevice::CreateWindowed|RenderDevice::ApplyRenderScale/) k = "window";
            else if ($0 !~ /(^|;)main( |;|$)/) k = "other threads";
            else {
@@ -141,8 +143,8 @@ heap)
                if (inner ~ /RenderDevice::|WindowPresenter::/) k = "driver drawing";
            }
            sum[k] += c }
-         END { printf "at the peak: game %.1f MB, pictures %.1f MB, window %.1f MB, driver drawing %.1f MB, other threads %.1f MB\n",
-                      sum["game"] / 1048576, sum["pictures"] / 1048576, sum["window"] / 1048576,
+         END { printf "at the peak: game %.1f MB, pictures %.1f MB, rasterising %.1f MB, window %.1f MB, driver drawing %.1f MB, other threads %.1f MB\n",
+                      sum["game"] / 1048576, sum["pictures"] / 1048576, sum["rasterising"] / 1048576, sum["window"] / 1048576,
                       sum["driver drawing"] / 1048576, sum["other threads"] / 1048576 }' "$data/peak.folded"
     exit 0
     ;;

@@ -20,6 +20,11 @@ public:
     static void Configure();
     // Hands the free pages inside the heap back to the system (after a level's pictures went).
     static void ReturnFreed();
+    // Hands back the whole pages inside [data, data + bytes) of a block that is still allocated
+    // but whose contents are done with (it is about to be freed): they read as zeros after, and
+    // the partial pages at either end keep their bytes. Where the system has no such call, nothing
+    // happens.
+    static void Discard(void* data, std::size_t bytes);
 };
 
 } // namespace zv

@@ -23,9 +23,29 @@ std::string SizeKey(TextureSize s) {
     return buf;
 }
 
+// The rasteriser's and the PNG reader's pixels in the one format the cache hands out. A 32-bit
+// picture is converted a band of rows at a time, each band's pages of the source given back once
+// converted, so a screen-sized background is not held twice while it is made.
 SDL_Surface* ToArgb(SDL_Surface* s) {
     if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        return c;
+    }
+    SDL_Surface* c = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    constexpr int kBand = 64;
+    for (int y = 0; c && y < s->h; y += kBand) {
+        int rows = std::min(kBand, s->h - y);
+        Uint8* from = static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch);
+        Uint8* to = static_cast<Uint8*>(c->pixels) + size_t(y) * size_t(c->pitch);
+        if (SDL_ConvertPixels(s->w, rows, s->format->format, from, s->pitch, SDL_PIXELFORMAT_ARGB8888, to, c->pitch) != 0) {
+            SDL_FreeSurface(c);
+            c = nullptr;
+            break;
+        }
+        ProcessMemory::Discard(from, size_t(rows) * size_t(s->pitch));
+    }
     SDL_FreeSurface(s);
     return c;
 }

@@ -6,10 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 // AddressSanitizer brings its own allocator, which glibc's settings and counters do not reach.
@@ -46,6 +52,36 @@ TEST(ProcessMemory, EveryLargeBlockIsMappedAndUnmappedWhenFreed) {
     EXPECT_EQ(MappedBytes(), before);
     std::free(small);
     zv::ProcessMemory::ReturnFreed();
+}
+#endif
+
+#if defined(__linux__)
+TEST(ProcessMemory, DiscardGivesBackTheWholePagesInsideAndKeepsThePartialOnes) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    constexpr size_t kBlock = size_t(4) << 20;
+    unsigned char* block = static_cast<unsigned char*>(std::malloc(kBlock));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0xAB, kBlock);
+    // From 100 bytes in to 100 bytes short of 3 MB: the pages wholly inside go.
+    unsigned char* from = block + 100;
+    size_t bytes = (size_t(3) << 20) - 200;
+    zv::ProcessMemory::Discard(from, bytes);
+    auto pageOf = [&](const unsigned char* p) {
+        return reinterpret_cast<unsigned char*>(reinterpret_cast<uintptr_t>(p) / page * page);
+    };
+    unsigned char* firstWhole = pageOf(from + page - 1);
+    unsigned char* end = pageOf(from + bytes);
+    ASSERT_LT(firstWhole, end);
+    std::vector<unsigned char> resident((end - firstWhole) / page);
+    ASSERT_EQ(mincore(firstWhole, end - firstWhole, resident.data()), 0);
+    size_t stillIn = 0;
+    for (unsigned char r : resident) stillIn += r & 1;
+    EXPECT_EQ(stillIn, 0u) << "of " << resident.size() << " whole pages";
+    EXPECT_EQ(firstWhole[0], 0) << "a page given back reads as zeros";
+    // The bytes before and after the whole pages, in the partial pages, keep what they held.
+    for (const unsigned char* p : {block, from, firstWhole - 1, end, from + bytes - 1, block + kBlock - 1})
+        EXPECT_EQ(*p, 0xAB) << "at " << (p - block);
+    std::free(block);
 }
 #endif
 

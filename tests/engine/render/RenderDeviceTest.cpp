@@ -305,6 +305,33 @@ TEST_F(RenderDeviceTest, SvgIsRasterisedAtTheHeightAskedFor) {
     EXPECT_EQ(dev->ReadPixel(200, 205), kBlack);
 }
 
+TEST_F(RenderDeviceTest, ARasterisedSvgComesOutInArgbBandAfterBand) {
+    // Stripes of red, green and blue, 100 rows each: the conversion goes in bands of rows, so rows
+    // either side of a band's edge are read as well as the first and last.
+    std::string path = (dir / "stripes.svg").string();
+    std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="6" height="300" viewBox="0 0 6 300">)"
+                        << R"(<rect y="0" width="6" height="100" fill="#ff0000"/>)"
+                        << R"(<rect y="100" width="6" height="100" fill="#00ff00"/>)"
+                        << R"(<rect y="200" width="6" height="100" fill="#0000ff"/></svg>)";
+    Vec2 drawn;
+    std::string error;
+    SDL_Surface* s = TextureCache::LoadSurface(path, TextureSize::Height(300), 8192, drawn, error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_EQ(s->h, 300);
+    const struct {
+        int row;
+        Uint32 argb;
+    } rows[] = {{0, 0xFFFF0000u}, {63, 0xFFFF0000u}, {64, 0xFFFF0000u}, {99, 0xFFFF0000u}, {128, 0xFF00FF00u},
+                {191, 0xFF00FF00u}, {192, 0xFF00FF00u}, {200, 0xFF0000FFu}, {299, 0xFF0000FFu}};
+    for (const auto& r : rows) {
+        const Uint32* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + r.row * s->pitch);
+        EXPECT_EQ(line[0], r.argb) << "row " << r.row;
+        EXPECT_EQ(line[s->w - 1], r.argb) << "row " << r.row;
+    }
+    SDL_FreeSurface(s);
+}
+
 TEST_F(RenderDeviceTest, ClipsNestAndAnEmptyClipHidesEverything) {
     dev->PushClip({100, 100, 100, 100});
     dev->PushClip({150, 50, 100, 100}); // leaves 150..200 x 100..150
