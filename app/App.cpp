@@ -21,6 +21,7 @@
 #include "engine/os/UrlOpener.h"
 #include "engine/os/VirtualDeviceClock.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RasterDiskCache.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/RenderSystem.h"
@@ -133,16 +134,8 @@ struct App::Impl {
         service->Poll(DeviceClock::Now().Format(), world->AppPaused());
     }
 
-    int WindowWidth() const {
-        int w = 0, h = 0;
-        if (SDL_Window* win = SDL_GetWindowFromID(1)) SDL_GetWindowSize(win, &w, &h);
-        return w;
-    }
-    int WindowHeight() const {
-        int w = 0, h = 0;
-        if (SDL_Window* win = SDL_GetWindowFromID(1)) SDL_GetWindowSize(win, &w, &h);
-        return h;
-    }
+    int WindowWidth() const { return int(device->WindowSize().x); }
+    int WindowHeight() const { return int(device->WindowSize().y); }
 };
 
 // --export-analytics: the queue's unexported rows as JSON lines, marked in the same transaction.
@@ -170,6 +163,7 @@ static int ExportAnalytics(const std::string& dataDir, const std::string& file) 
 App::App(const CommandLine& options) : impl_(std::make_unique<Impl>()) { impl_->options = options; }
 
 App::~App() {
+    zv::TextureCache::SetDiskCache(nullptr); // the rasters still to be written reach the disk
     zv::ScreenCapture::SetHandler(nullptr);
     zv::UiPainter::SetActive(nullptr);
     if (impl_->world) impl_->world->Scenes().UnloadAll();
@@ -294,6 +288,9 @@ int App::Run() {
         static const Uint32 pictureReady = SDL_RegisterEvents(1);
         m.pictureReadyEvent = pictureReady;
         m.device->Textures().SetBackgroundRaster(true);
+        // And every SVG raster is kept in the data folder for the next start, whose boot screen
+        // then needs no rasterising at all.
+        TextureCache::SetDiskCache(std::make_shared<RasterDiskCache>(DataFolder::Path("raster-cache")));
         m.device->Textures().SetOnReady([] {
             SDL_Event e{};
             e.type = pictureReady;

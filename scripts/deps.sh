@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   sqlite3 xvfb xauth python3
+  # the X11 quick-start window (Xlib) and the GL driver the window tests use under Xvfb
+  libx11-dev libgl1-mesa-dri
   # the sanitized suite and the fuzz harnesses (.ci/run, tools/fuzz/run.sh): clang, its sanitizer and
   # libFuzzer runtimes, and llvm-symbolizer so that a report names files and lines
   clang libclang-rt-dev llvm

@@ -15,6 +15,7 @@ std::string Component::TypeName() const { return type_ ? type_->name : std::stri
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    if (drawRole_ != DrawRole::None) ++drawnVersion_;
     if (object_ && object_->ActiveInHierarchy() && World::HasCurrent()) World::Current().ComponentEnabledChanged(this);
 }
 

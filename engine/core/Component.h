@@ -19,6 +19,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,7 +103,17 @@ public:
     template <class B>
     static void Reflect(B&) {}
 
+    // What the render system draws with: renderers and cameras say so in their constructor, so it
+    // finds them without asking every component what it is.
+    enum class DrawRole : unsigned char { None, Renderer, Camera };
+    DrawRole GetDrawRole() const { return drawRole_; }
+    // Bumped when a renderer or camera is enabled or disabled; with Object::HierarchyVersion it
+    // tells when the render system's lists may be out of date.
+    static uint64_t DrawnVersion() { return drawnVersion_; }
+
 protected:
+    void SetDrawRole(DrawRole role) { drawRole_ = role; }
+
     // A component that overrides OnAnimate says so in its constructor; only those join the
     // animation pass, so the pass never meets the thousands of components that have none.
     void JoinAnimationPass() { joinsAnimationPass_ = true; }
@@ -128,7 +139,9 @@ private:
     bool inAnimateList_ = false;
     bool joinsAnimationPass_ = false;
     bool destroyRequested_ = false;
+    DrawRole drawRole_ = DrawRole::None;
     int sequenceCount_ = 0;
+    static inline uint64_t drawnVersion_ = 1;
 };
 
 } // namespace zv

@@ -280,6 +280,23 @@ struct FieldTraits<std::vector<E>> {
     }
 };
 
+// A watched field reads and copies as its value; the write tells its owner. Only for plain values:
+// references inside would move with the temporary.
+template <class T, class O>
+struct FieldTraits<Watched<T, O>> {
+    static_assert(!detail::IsRef<T>::value, "a watched field holds a plain value");
+    static void Read(const Json& j, Watched<T, O>& v, ReadContext& ctx) {
+        T value = v.Get();
+        FieldTraits<T>::Read(j, value, ctx);
+        v = std::move(value);
+    }
+    static void Copy(const Watched<T, O>& s, Watched<T, O>& d, CopyContext& ctx) {
+        T value = d.Get();
+        FieldTraits<T>::Copy(s.Get(), value, ctx);
+        d = std::move(value);
+    }
+};
+
 // Plain records with their own static Reflect (nested data such as RewardData).
 void ReadRecordFields(const TypeInfo* info, const Json& j, void* self, ReadContext& ctx);
 

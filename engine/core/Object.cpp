@@ -178,8 +178,25 @@ void Object::SetActive(bool active) {
 void Object::MarkTransformDirty() {
     worldDirty_ = true;
     ++transformVersion_;
+    if (!watchers_.empty()) TellWatchers();
     for (auto& c : children_) c->MarkTransformDirty();
 }
+
+void Object::FieldWritten() {
+    if (!watchers_.empty()) TellWatchers();
+}
+
+void Object::TellWatchers() {
+    // By index: a watcher may stop watching while it is told.
+    for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->ObjectChanged(*this);
+}
+
+void Object::Watch(ObjectWatcher* watcher) {
+    if (watcher && std::find(watchers_.begin(), watchers_.end(), watcher) == watchers_.end())
+        watchers_.push_back(watcher);
+}
+
+void Object::Unwatch(ObjectWatcher* watcher) { std::erase(watchers_, watcher); }
 
 void Object::SetLocalPosition(Vec3 p) {
     localPosition_ = p;

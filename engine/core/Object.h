@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Watched.h"
 
 #include <memory>
 #include <string>
@@ -17,6 +18,19 @@ class Scene;
 class World;
 struct TypeInfo;
 
+class Object;
+
+// Told of every change to an object that something outside the scene mirrors: its world transform
+// may have moved (its own write, an ancestor's, a new parent) or its layer was written. The physics
+// layer watches the objects of its colliders this way, so a step syncs only what changed.
+class ObjectWatcher {
+public:
+    virtual void ObjectChanged(Object& object) = 0;
+
+protected:
+    ~ObjectWatcher() = default;
+};
+
 class Object {
 public:
     explicit Object(std::string name = "Object");
@@ -26,7 +40,7 @@ public:
 
     std::string name;
     std::string tag;
-    int layer = 0;
+    Watched<int, Object> layer{this, 0};
     // Set in scene files ("persistent": true): the root moves to the scene that survives loads.
     bool persistent = false;
 
@@ -86,6 +100,10 @@ public:
     const Affine2& WorldMatrix() const;
     // Bumped whenever this object's world transform may have changed; the physics layer compares it.
     uint64_t TransformVersion() const { return transformVersion_; }
+    // Watchers hear of transform changes and layer writes (ObjectWatcher); each is told once per
+    // change, in the order they started watching. A watcher stops before it goes away.
+    void Watch(ObjectWatcher* watcher);
+    void Unwatch(ObjectWatcher* watcher);
 
     // ---- components ----
     template <class T>
@@ -119,9 +137,13 @@ private:
     friend class World;
     friend class Scene;
     friend class Component;
+    template <class, class>
+    friend class Watched;
 
     Object* parent_ = nullptr;
     Scene* scene_ = nullptr;
+    // Before the children and components, so it outlives the watchers among them.
+    std::vector<ObjectWatcher*> watchers_;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<Life> life_ = std::make_shared<Life>();
@@ -139,6 +161,8 @@ private:
     static inline uint64_t hierarchyVersion_ = 1;
 
     void MarkTransformDirty();
+    void FieldWritten(); // the layer
+    void TellWatchers();
     bool Mirrored() const; // an odd number of negative scales up the chain
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<Object> DetachFromParent();

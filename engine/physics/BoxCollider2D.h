@@ -6,7 +6,7 @@ namespace zv {
 
 class BoxCollider2D : public Collider2D {
 public:
-    Vec2 size{1, 1};
+    Watched<Vec2, Collider2D> size{this, {1, 1}};
 
     void SetSize(Vec2 s) { size = s; }
 
@@ -17,7 +17,7 @@ public:
 
 protected:
     void LocalPieces(std::vector<ShapePiece>& out) const override;
-    bool ShapeChanged() const override { return !(size == builtSize_); }
+    bool ShapeChanged() const override { return !(size.Get() == builtSize_); }
     void RememberShape() override { builtSize_ = size; }
 
 private:

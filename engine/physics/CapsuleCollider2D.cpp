@@ -3,7 +3,8 @@
 namespace zv {
 
 void CapsuleCollider2D::LocalPieces(std::vector<ShapePiece>& out) const {
-    bool vertical = direction == CapsuleDirection::Vertical;
+    bool vertical = direction.Get() == CapsuleDirection::Vertical;
+    Vec2 size = this->size, offset = this->offset;
     float across = std::fabs(vertical ? size.x : size.y), along = std::fabs(vertical ? size.y : size.x);
     float r = across * 0.5f, half = std::max(0.0f, along * 0.5f - r);
     Vec2 axis = vertical ? Vec2{0, 1} : Vec2{1, 0}, side = vertical ? Vec2{1, 0} : Vec2{0, 1};

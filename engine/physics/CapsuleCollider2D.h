@@ -7,8 +7,8 @@ namespace zv {
 
 class CapsuleCollider2D : public Collider2D {
 public:
-    Vec2 size{0.5f, 1};
-    CapsuleDirection direction = CapsuleDirection::Vertical;
+    Watched<Vec2, Collider2D> size{this, {0.5f, 1}};
+    Watched<CapsuleDirection, Collider2D> direction{this, CapsuleDirection::Vertical};
 
     template <class B>
     static void Reflect(B& t) {
@@ -19,7 +19,7 @@ public:
 
 protected:
     void LocalPieces(std::vector<ShapePiece>& out) const override;
-    bool ShapeChanged() const override { return !(size == builtSize_) || direction != builtDirection_; }
+    bool ShapeChanged() const override { return !(size.Get() == builtSize_) || direction.Get() != builtDirection_; }
     void RememberShape() override {
         builtSize_ = size;
         builtDirection_ = direction;

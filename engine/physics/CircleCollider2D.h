@@ -6,7 +6,7 @@ namespace zv {
 
 class CircleCollider2D : public Collider2D {
 public:
-    float radius = 0.5f;
+    Watched<float, Collider2D> radius{this, 0.5f};
 
     void SetRadius(float r) { radius = r; }
 
@@ -17,9 +17,9 @@ public:
 
 protected:
     void LocalPieces(std::vector<ShapePiece>& out) const override {
-        out.push_back(ShapePiece::Circle(offset, std::fabs(radius)));
+        out.push_back(ShapePiece::Circle(offset, std::fabs(radius.Get())));
     }
-    bool ShapeChanged() const override { return radius != builtRadius_; }
+    bool ShapeChanged() const override { return radius.Get() != builtRadius_; }
     void RememberShape() override { builtRadius_ = radius; }
 
 private:

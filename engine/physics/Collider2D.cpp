@@ -37,6 +37,22 @@ void Collider2D::OnDestroyed() {
     if (physics_) physics_->RemoveCollider(this);
 }
 
+void Collider2D::FieldWritten() {
+    if (physics_) physics_->Queue(*this);
+}
+
+void Collider2D::ObjectChanged(Object& o) {
+    if (!physics_) return;
+    // The pose Box2D just gave the body this collider rides on, on the body's own object: the
+    // shapes are already where the object now is. (In step before the write: in step after it.)
+    if (attached_ && attached_ == physics_->WritingBack() && &attached_->Obj() == &o &&
+        seenVersion_ + 1 == o.TransformVersion()) {
+        seenVersion_ = o.TransformVersion();
+        return;
+    }
+    physics_->Queue(*this);
+}
+
 float Collider2D::RadiusScale(const Affine2& m) {
     return std::max(std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d));
 }
@@ -73,8 +89,9 @@ bool Collider2D::OverlapPoint(Vec2 p) {
 }
 
 bool Collider2D::SettingsChanged() const {
-    return !built_ || isTrigger != builtTrigger_ || !(offset == builtOffset_) || density != builtDensity_ ||
-           friction != builtFriction_ || bounciness != builtBounciness_ || ShapeChanged();
+    return !built_ || isTrigger.Get() != builtTrigger_ || !(offset.Get() == builtOffset_) ||
+           density.Get() != builtDensity_ || friction.Get() != builtFriction_ ||
+           bounciness.Get() != builtBounciness_ || ShapeChanged();
 }
 
 void Collider2D::ClearFixtures(bool keepContacts) {
@@ -93,9 +110,9 @@ void Collider2D::ClearFixtures(bool keepContacts) {
 
 bool Collider2D::MakeFixture(const ShapePiece& p) {
     b2FixtureDef fd;
-    fd.density = std::max(0.0f, density);
-    fd.friction = std::max(0.0f, friction);
-    fd.restitution = std::max(0.0f, bounciness);
+    fd.density = std::max(0.0f, density.Get());
+    fd.friction = std::max(0.0f, friction.Get());
+    fd.restitution = std::max(0.0f, bounciness.Get());
     fd.isSensor = isTrigger;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
     b2PolygonShape poly;
@@ -130,8 +147,9 @@ void Collider2D::BuildFixtures(const Affine2& toBody) {
 }
 
 bool Collider2D::OnlyShapeChanged() const {
-    return built_ && isTrigger == builtTrigger_ && offset == builtOffset_ && density == builtDensity_ &&
-           friction == builtFriction_ && bounciness == builtBounciness_;
+    return built_ && isTrigger.Get() == builtTrigger_ && offset.Get() == builtOffset_ &&
+           density.Get() == builtDensity_ && friction.Get() == builtFriction_ &&
+           bounciness.Get() == builtBounciness_;
 }
 
 namespace {

@@ -4,7 +4,9 @@
 // date lazily, before each physics step and each query: a moved, scaled or re-parented object, a
 // changed field or a trigger switched at run time are all picked up then, so game code may change
 // them anywhere, contact calls included. Disabling the collider (or deactivating its object) takes
-// its shape out at once.
+// its shape out at once. The fields that reach Box2D are Watched, and the collider watches its
+// object: a write or a move puts it on the physics world's list for the next sync, and a collider
+// nothing touched is not looked at.
 #include "engine/core/Fields.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/ShapeGeometry.h"
@@ -19,15 +21,15 @@ namespace zv {
 class PhysicsWorld;
 class ContactTracker;
 
-class Collider2D : public Component {
+class Collider2D : public Component, private ObjectWatcher {
 public:
     ~Collider2D() override;
 
-    bool isTrigger = false;
-    Vec2 offset{}; // in the object's local frame
-    float density = 1;
-    float friction = 0.4f;
-    float bounciness = 0;
+    Watched<bool, Collider2D> isTrigger{this, false};
+    Watched<Vec2, Collider2D> offset{this, {}}; // in the object's local frame
+    Watched<float, Collider2D> density{this, 1};
+    Watched<float, Collider2D> friction{this, 0.4f};
+    Watched<float, Collider2D> bounciness{this, 0};
 
     void SetTrigger(bool trigger) { isTrigger = trigger; }
     bool IsTrigger() const { return isTrigger; }
@@ -76,6 +78,12 @@ private:
     friend class PhysicsWorld;
     friend class ContactTracker;
     friend class Rigidbody2D;
+    template <class, class>
+    friend class Watched;
+
+    // A field was written / the object moved or changed layer: look again at the next sync.
+    void FieldWritten();
+    void ObjectChanged(Object& object) override;
 
     PhysicsWorld* physics_ = nullptr;
     b2Body* body_ = nullptr;      // the body the fixtures are on
@@ -87,6 +95,8 @@ private:
     uint64_t seenVersion_ = 0;
     uint32_t serial_ = 0;
     int layer_ = 0;
+    uint64_t order_ = 0;  // the physics world's registration order, which the sync keeps
+    bool queued_ = false; // on the physics world's list for the next sync
     bool needAttach_ = true;
     bool built_ = false;
     bool builtTrigger_ = false;

@@ -8,8 +8,9 @@ void EdgeCollider2D::MappedPieces(const Affine2& toBody, std::vector<ShapePiece>
     // Thin out in the frame Box2D sees, so a scale cannot bring kept points too close.
     bool have = false;
     Vec2 last{};
-    for (Vec2 p : points) {
-        Vec2 q = toBody.Apply(p + offset);
+    Vec2 at = offset;
+    for (Vec2 p : points.Get()) {
+        Vec2 q = toBody.Apply(p + at);
         if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
         if (have && (q - last).Length() < ShapeGeometry::kMinLength) continue;
         if (have) out.push_back(ShapePiece::Edge(last, q));

@@ -9,11 +9,11 @@ namespace zv {
 
 class EdgeCollider2D : public Collider2D {
 public:
-    std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};
+    Watched<std::vector<Vec2>, Collider2D> points{this, {{-0.5f, 0}, {0.5f, 0}}};
 
     void SetPoints(std::vector<Vec2> p) { points = std::move(p); }
     const std::vector<Vec2>& Points() const { return points; }
-    int PointCount() const { return int(points.size()); }
+    int PointCount() const { return int(points->size()); }
 
     template <class B>
     static void Reflect(B& t) {
@@ -23,9 +23,9 @@ public:
 protected:
     void LocalPieces(std::vector<ShapePiece>& out) const override;
     void MappedPieces(const Affine2& toBody, std::vector<ShapePiece>& out) const override;
-    bool ShapeChanged() const override { return points != builtPoints_; }
+    bool ShapeChanged() const override { return points.Get() != builtPoints_; }
     void RememberShape() override { builtPoints_ = points; }
-    Vec2 LocalAnchor() const override { return offset + (points.empty() ? Vec2{} : points.front()); }
+    Vec2 LocalAnchor() const override { return offset.Get() + (points->empty() ? Vec2{} : points->front()); }
 
 private:
     std::vector<Vec2> builtPoints_;

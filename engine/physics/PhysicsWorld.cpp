@@ -65,6 +65,8 @@ PhysicsWorld::PhysicsWorld(World& world) : owner_(world), world_(std::make_uniqu
 PhysicsWorld::~PhysicsWorld() {
     // Components still registered (objects outside any scene) just forget their Box2D parts.
     for (Collider2D* c : colliders_) {
+        c->GetObject()->Unwatch(c);
+        c->queued_ = false;
         c->physics_ = nullptr;
         c->body_ = c->ownBody_ = nullptr;
         c->attached_ = nullptr;
@@ -212,12 +214,27 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
     c->needAttach_ = true;
     c->seenVersion_ = 0;
     c->layer_ = c->GetObject()->layer;
+    c->order_ = nextOrder_++;
     colliders_.push_back(c);
+    c->GetObject()->Watch(c);
+    Queue(*c);
+}
+
+void PhysicsWorld::Queue(Collider2D& c) {
+    if (c.queued_ || c.physics_ != this) return;
+    c.queued_ = true;
+    dirty_.push_back(&c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
     if (c->physics_ != this) return;
     std::erase(colliders_, c);
+    c->GetObject()->Unwatch(c);
+    if (c->queued_) {
+        c->queued_ = false;
+        std::erase(dirty_, c);
+        std::replace(syncList_.begin(), syncList_.end(), c, static_cast<Collider2D*>(nullptr));
+    }
     c->Detach();
     c->physics_ = nullptr;
     // Its contacts end now, while both sides still exist (it may be on its way to destruction).
@@ -259,15 +276,31 @@ void PhysicsWorld::SyncTransforms(uint32_t layerMask) {
     }
     if (attachDirty_) {
         attachDirty_ = false;
-        for (Collider2D* c : colliders_) c->needAttach_ = true;
+        for (Collider2D* c : colliders_) {
+            c->needAttach_ = true;
+            Queue(*c);
+        }
     }
-    if (layerMask == kAllLayers) {
-        for (Collider2D* c : colliders_) SyncCollider(*c);
-    } else {
-        // Its layer now or as last built: a collider moving onto a layer the query sees is brought in.
-        for (Collider2D* c : colliders_)
-            if (layerMask & (LayerBit(c->GetObject()->layer) | LayerBit(c->layer_))) SyncCollider(*c);
+    // Registration order, as a walk of every collider would meet them: Box2D gets its fixtures in
+    // the same order whatever order the changes came in, so runs stay the same.
+    syncList_.swap(dirty_);
+    if (syncList_.size() > 1)
+        std::sort(syncList_.begin(), syncList_.end(),
+                  [](const Collider2D* x, const Collider2D* y) { return x->order_ < y->order_; });
+    for (size_t i = 0; i < syncList_.size(); ++i) {
+        Collider2D* c = syncList_[i];
+        if (!c) continue; // removed meanwhile
+        // Its layer now or as last built: a collider moving onto a layer the query sees is brought
+        // in; the others stay on the list.
+        if (layerMask != kAllLayers && !(layerMask & (LayerBit(c->GetObject()->layer) | LayerBit(c->layer_)))) {
+            dirty_.push_back(c);
+            continue;
+        }
+        c->queued_ = false;
+        ++lookedAt_;
+        SyncCollider(*c);
     }
+    syncList_.clear();
     for (Rigidbody2D* rb : bodies_)
         if (rb->massDirty_) rb->ApplyMass();
     if (orderDirty_) {
@@ -342,14 +375,14 @@ void PhysicsWorld::WriteBack() {
         float a = b->GetAngle();
         if (p == rb->syncedPos_ && a == rb->syncedAngle_) continue;
         Object& o = rb->Obj();
-        uint64_t before = o.TransformVersion();
+        // Shapes on the body's own object keep their place on it and are not queued for this
+        // write (Collider2D::ObjectChanged); those on children are, and are checked.
+        writingBack_ = rb;
         o.SetPosition({p.x, p.y, o.Position().z});
         if (a != rb->syncedAngle_) o.SetRotation(a * kRad2Deg);
+        writingBack_ = nullptr;
         rb->seenVersion_ = o.TransformVersion();
         rb->RememberPose();
-        // Shapes on the body's own object keep their place on it; those on children are checked.
-        for (Collider2D* c : rb->colliders_)
-            if (c->GetObject() == &o && c->seenVersion_ == before) c->seenVersion_ = rb->seenVersion_;
     }
 }
 

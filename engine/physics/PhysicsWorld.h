@@ -81,8 +81,14 @@ public:
 
     // Brings Box2D up to date with the scene (done before every step and query). A query passes
     // its layer mask: colliders it cannot report (on other layers) wait for the next full sync, so
-    // the hand's ray does not rebuild the arm it was just given.
+    // the hand's ray does not rebuild the arm it was just given. Only colliders on the list of
+    // changes are looked at: those whose object moved (or an ancestor, or a new parent), whose
+    // watched fields or layer were written, that were enabled or that may have a new carrier body.
+    // They are looked at in the order they were registered, as a walk of them all would.
     void SyncTransforms(uint32_t layerMask = kAllLayers);
+    // How many colliders the syncs so far have looked at, and how many wait for the next one.
+    uint64_t CollidersLookedAt() const { return lookedAt_; }
+    size_t CollidersWaiting() const { return dirty_.size(); }
     // One physics step of dt seconds (what PhysicsSimulate runs).
     void Step(float dt);
 
@@ -102,6 +108,9 @@ public:
     void RemoveCollider(Collider2D* c);
     void Commanded(Rigidbody2D* rb) { commanded_.push_back(rb); }
     void AttachmentsChanged() { attachDirty_ = true; }
+    void Queue(Collider2D& c);
+    // The body whose pose from Box2D is being written into its object, during the write-back.
+    const Rigidbody2D* WritingBack() const { return writingBack_; }
     bool Stepping() const { return stepping_; }
     static int Depth(const Object& o);
 
@@ -112,6 +121,11 @@ private:
     std::array<uint32_t, 32> layerMasks_{};
     std::vector<Rigidbody2D*> bodies_;   // deepest first, so a carried body's pose is written before its carrier's
     std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> dirty_;    // waiting for the next sync that can see their layers
+    std::vector<Collider2D*> syncList_; // the list a sync is working through
+    const Rigidbody2D* writingBack_ = nullptr;
+    uint64_t nextOrder_ = 1;
+    uint64_t lookedAt_ = 0;
     std::vector<Rigidbody2D*> commanded_;
     std::function<Vec2(Vec2)> screenToWorld_;
     Ref<Object> pressed_;

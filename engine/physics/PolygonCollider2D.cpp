@@ -5,9 +5,9 @@ namespace zv {
 void PolygonCollider2D::LocalPieces(std::vector<ShapePiece>& out) const {
     // Consecutive repeats (and a closing repeat of the first point) would give flat corners.
     std::vector<Vec2> poly;
-    poly.reserve(points.size());
-    for (Vec2 p : points) {
-        Vec2 q = p + offset;
+    poly.reserve(points->size());
+    for (Vec2 p : points.Get()) {
+        Vec2 q = p + offset.Get();
         if (poly.empty() || !((q - poly.back()).SqrLength() < 1e-12f)) poly.push_back(q);
     }
     while (poly.size() > 1 && (poly.back() - poly.front()).SqrLength() < 1e-12f) poly.pop_back();

@@ -7,7 +7,7 @@ namespace zv {
 
 class PolygonCollider2D : public Collider2D {
 public:
-    std::vector<Vec2> points;
+    Watched<std::vector<Vec2>, Collider2D> points{this, {}};
 
     void SetPoints(std::vector<Vec2> p) { points = std::move(p); }
 
@@ -18,9 +18,9 @@ public:
 
 protected:
     void LocalPieces(std::vector<ShapePiece>& out) const override;
-    bool ShapeChanged() const override { return points != builtPoints_; }
+    bool ShapeChanged() const override { return points.Get() != builtPoints_; }
     void RememberShape() override { builtPoints_ = points; }
-    Vec2 LocalAnchor() const override { return offset + (points.empty() ? Vec2{} : points.front()); }
+    Vec2 LocalAnchor() const override { return offset.Get() + (points->empty() ? Vec2{} : points->front()); }
 
 private:
     std::vector<Vec2> builtPoints_;

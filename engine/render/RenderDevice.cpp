@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/StrokeBuilder.h"
+#include "engine/render/X11StartWindow.h"
+#include "engine/core/StartTrace.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -46,6 +48,12 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
     return d;
 }
 
+namespace {
+RenderDevice::SoftwareStart softwareStart = RenderDevice::SoftwareStart::Auto;
+}
+
+void RenderDevice::SetSoftwareStart(SoftwareStart when) { softwareStart = when; }
+
 std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& title, int logicalWidth,
                                                            int logicalHeight) {
     if (logicalWidth <= 0 || logicalHeight <= 0) {
@@ -68,37 +76,148 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
         w = int(usable.w * 0.9f);
         h = int(w / aspect);
     }
-    d->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // On X11 the first frame goes through SDL's software renderer straight to the X server, into
+    // a window that the accelerated renderer takes over after it (LeaveSoftwareStart): loading a
+    // GL driver and making its context can take longer than everything else before the boot
+    // screen, and a player should see the game at once.
+    bool quick = softwareStart != SoftwareStart::Never && X11StartWindow::Available();
+    if (quick) {
+        // The window's pixels go to the X server as they are, not through a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Rect screen = usable;
+        SDL_GetDisplayBounds(0, &screen);
+        d->window = X11StartWindow::Open(title.c_str(), screen.x + (screen.w - w) / 2, screen.y + (screen.h - h) / 2, w, h);
+        if (d->window) {
+            d->ownWindow = true;
+            d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            d->startingInSoftware = d->renderer != nullptr;
+        } else {
+            Log::Warning(std::string("render: no quick-start window (") + SDL_GetError() + "); starting with the GL driver");
+        }
+    }
+    if (!d->window)
+        d->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d->window) {
         Log::Error(std::string("render: cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    d->renderer = SDL_CreateRenderer(d->window, -1,
-                                     SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!d->renderer) {
-        Log::Warning(std::string("render: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    if (softwareStart == SoftwareStart::Always && !d->renderer) {
         d->renderer = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        d->startingInSoftware = d->renderer != nullptr;
     }
+    d->logicalW = logicalWidth;
+    d->logicalH = logicalHeight;
+    d->frameW = logicalWidth;
+    d->frameH = logicalHeight;
+    if (!d->renderer) d->renderer = WindowRenderer(d->window);
     if (!d->renderer) {
         Log::Error(std::string("render: no renderer for the window: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_RenderSetLogicalSize(d->renderer, logicalWidth, logicalHeight);
-    d->frame = SDL_CreateTexture(d->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, logicalWidth,
-                                 logicalHeight);
-    if (!d->frame) {
-        Log::Error(std::string("render: cannot make the frame canvas: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureScaleMode(d->frame, SDL_ScaleModeLinear);
-    // The canvas is copied over the window as it is: nothing shows through it, so no blending.
-    SDL_SetTextureBlendMode(d->frame, SDL_BLENDMODE_NONE);
-    d->presenter = std::make_unique<WindowPresenter>(d->window, d->renderer,
-                                                     Vec2{float(logicalWidth), float(logicalHeight)});
+    if (!d->MakeCanvas()) return nullptr;
     if (!d->Init(logicalWidth, logicalHeight)) return nullptr;
     return d;
+}
+
+SDL_Renderer* RenderDevice::WindowRenderer(SDL_Window* window) {
+    SDL_Renderer* r =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) {
+        Log::Warning(std::string("render: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    return r;
+}
+
+// A canvas for the window of w x h pixels; null when the renderer cannot make one. Under SDL's
+// software renderer it has the window surface's own pixel format: each present scales it
+// straight into the surface, where a canvas of another format goes through two temporary copies
+// of the whole window first (most of the cost of the quick start's first present).
+SDL_Texture* RenderDevice::NewCanvas(int w, int h) {
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window))
+            if (surface->format->format == SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_RGB888;
+    SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    // The canvas is copied over the window as it is: nothing shows through it, so no blending.
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    return t;
+}
+
+// The window's canvas at its pixel size, letter-boxed onto the window.
+bool RenderDevice::MakeCanvas() {
+    SDL_RenderSetLogicalSize(renderer, logicalW, logicalH);
+    frame = NewCanvas(frameW, frameH);
+    if (!frame) {
+        Log::Error(std::string("render: cannot make the frame canvas: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    presenter = std::make_unique<WindowPresenter>(window, renderer, Vec2{float(logicalW), float(logicalH)});
+    return true;
+}
+
+int RenderDevice::MaxTextureSize() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    return std::min(info.max_texture_width > 0 ? info.max_texture_width : 8192,
+                    info.max_texture_height > 0 ? info.max_texture_height : 8192);
+}
+
+const char* RenderDevice::RendererName() const {
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "";
+    return info.name;
+}
+
+Vec2 RenderDevice::WindowSize() const {
+    int w = 0, h = 0;
+    if (window) SDL_GetWindowSize(window, &w, &h);
+    return {float(w), float(h)};
+}
+
+// The first frame is on screen: from here on the window draws with the accelerated renderer.
+// Every texture is made again on it from the pixels it kept, targets come back empty (their
+// cameras draw them again), and the next frame is played whole, so the window shows the same
+// picture throughout: it is never unmapped or cleared in between.
+void RenderDevice::LeaveSoftwareStart() {
+    startingInSoftware = false;
+    std::vector<TexturePtr> alive;
+    for (auto& w : live)
+        if (auto t = w.lock()) {
+            t->Detach();
+            alive.push_back(std::move(t));
+        }
+    live.clear();
+    keepAlive.clear();
+    recording.Clear();
+    lastDrawn.Clear();
+    haveLastDrawn = false;
+    presenter.reset();
+    if (frame) SDL_DestroyTexture(frame);
+    frame = nullptr;
+    SDL_DestroyRenderer(renderer);
+    renderer = WindowRenderer(window);
+    if (!renderer || !MakeCanvas()) {
+        Log::Error(std::string("render: the window has no renderer after its first frame: ") + SDL_GetError());
+        return;
+    }
+    for (TexturePtr& t : alive) {
+        if (t->IsTarget()) t->Rebind(NewTarget(t->PixelWidth(), t->PixelHeight()));
+        else if (SDL_Surface* s = t->KeptPixels()) t->Rebind(NewTexture(s));
+        live.push_back(t);
+    }
+    textures->SetMaxTextureSize(MaxTextureSize());
+    redrawNext = true;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    Log::Info(std::string("render: the window draws with the ") + RendererName() + " renderer");
+    StartTrace::Mark(info.flags & SDL_RENDERER_ACCELERATED ? "accelerated renderer ready" : "software renderer kept");
 }
 
 namespace {
@@ -118,15 +237,13 @@ void RenderDevice::ApplyRenderScale() {
     if (!window || want == frameScale) return;
     int w = std::max(1, int(std::lround(logicalW * want)));
     int h = std::max(1, int(std::lround(logicalH * want)));
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* t = NewCanvas(w, h);
     if (!t) {
         Log::Error(std::string("render: cannot make a canvas at render scale ") + std::to_string(want) + ": " +
                    SDL_GetError());
         wantedRenderScale = frameScale; // keep what works
         return;
     }
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_DestroyTexture(frame);
     frame = t;
     frameW = w;
@@ -148,10 +265,7 @@ bool RenderDevice::Init(int width, int height) {
     ttfStarted = true;
     IMG_Init(IMG_INIT_PNG);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    int maxSize = std::min(info.max_texture_width > 0 ? info.max_texture_width : 8192,
-                           info.max_texture_height > 0 ? info.max_texture_height : 8192);
+    int maxSize = MaxTextureSize();
     fonts = std::make_unique<FontRegistry>();
     auto factory = [this](SDL_Surface* s, Vec2 size, TextureKind kind, const std::string& source) {
         return MakeTexture(s, size, kind, source);
@@ -181,7 +295,8 @@ RenderDevice::~RenderDevice() {
     if (frame) SDL_DestroyTexture(frame);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
-    if (window) SDL_DestroyWindow(window);
+    if (window && ownWindow) X11StartWindow::Close(window);
+    else if (window) SDL_DestroyWindow(window);
     if (ttfStarted) TTF_Quit();
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -193,7 +308,7 @@ TexturePtr RenderDevice::Track(TexturePtr t) {
     return t;
 }
 
-TexturePtr RenderDevice::MakeTexture(SDL_Surface* s, Vec2 size, TextureKind kind, const std::string& source) {
+SDL_Texture* RenderDevice::NewTexture(SDL_Surface* s) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
     if (!t) {
         Log::Error(std::string("render: cannot make a texture: ") + SDL_GetError());
@@ -201,7 +316,37 @@ TexturePtr RenderDevice::MakeTexture(SDL_Surface* s, Vec2 size, TextureKind kind
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return Track(std::make_shared<Texture>(t, s->w, s->h, size, kind, source));
+    return t;
+}
+
+SDL_Texture* RenderDevice::NewTarget(int width, int height) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) {
+        Log::Error(std::string("render: cannot make a target: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_Texture* prev = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, t);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderTarget(renderer, prev);
+    return t;
+}
+
+TexturePtr RenderDevice::MakeTexture(SDL_Surface* s, Vec2 size, TextureKind kind, const std::string& source) {
+    SDL_Texture* t = NewTexture(s);
+    if (!t) return nullptr;
+    auto tex = std::make_shared<Texture>(t, s->w, s->h, size, kind, source);
+    if (startingInSoftware) {
+        // Kept for the renderer that takes over after the first frame. The callers free their
+        // surface after this and never change it, so a reference serves: a copy of the boot
+        // screen's background alone is 8 MB written before the first picture.
+        ++s->refcount;
+        tex->KeepPixels(s);
+    }
+    return Track(tex);
 }
 
 bool RenderDevice::SelectFrameNow() {
@@ -270,6 +415,7 @@ void RenderDevice::Play() {
 
 void RenderDevice::BeginFrame(Color clear) {
     Play(); // a frame begun without an end still draws what it had
+    if (startingInSoftware && framesPresented > 0) LeaveSoftwareStart();
     ApplyRenderScale();
     recording.Clear();
     keepAlive.clear();
@@ -395,21 +541,10 @@ TexturePtr RenderDevice::CreateTarget(int width, int height) {
         Log::Error("render: a target needs a positive size");
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!t) {
-        Log::Error(std::string("render: cannot make a target: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto tex = Track(std::make_shared<Texture>(t, width, height, Vec2{float(width), float(height)},
-                                               TextureKind::Target, ""));
-    SDL_Texture* prev = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, t);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-    SDL_SetRenderTarget(renderer, prev);
-    return tex;
+    SDL_Texture* t = NewTarget(width, height);
+    if (!t) return nullptr;
+    return Track(std::make_shared<Texture>(t, width, height, Vec2{float(width), float(height)},
+                                           TextureKind::Target, ""));
 }
 
 bool RenderDevice::SetTarget(const TexturePtr& target) {

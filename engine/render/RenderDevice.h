@@ -46,6 +46,12 @@ struct Pixel {
 
 class RenderDevice {
 public:
+    // When a window draws its first frame with SDL's software renderer and then switches to the
+    // accelerated one. Auto: on X11, where the switch keeps the window (X11StartWindow). Always:
+    // everywhere (elsewhere the switch makes SDL's window again; tests use it with the dummy
+    // driver). Never: the accelerated renderer from the start.
+    enum class SoftwareStart { Auto, Always, Never };
+    static void SetSoftwareStart(SoftwareStart when);
     // A portrait window that fits the desktop; null (and a logged reason) when there is no video.
     static std::unique_ptr<RenderDevice> CreateWindowed(const std::string& title, int logicalWidth = 1080,
                                                         int logicalHeight = 1920);
@@ -57,6 +63,13 @@ public:
 
     bool IsHeadless() const { return window == nullptr; }
     SDL_Window* Window() const { return window; } // null headless
+    // SDL's name of the renderer drawing now ("opengl", "software").
+    const char* RendererName() const;
+    // True until the first frame is on screen when the window starts on the software renderer
+    // (X11); the frame after it switches to the accelerated one.
+    bool StartingInSoftware() const { return startingInSoftware; }
+    // The window's size in screen coordinates (zero headless).
+    Vec2 WindowSize() const;
     Vec2 LogicalSize() const { return {float(logicalW), float(logicalH)}; }
     // The window's canvas in pixels: the logical size times the render scale. Headless runs keep
     // the logical size, so captures never change with the player's quality setting.
@@ -154,6 +167,13 @@ public:
 private:
     RenderDevice() = default;
     bool Init(int width, int height);
+    static SDL_Renderer* WindowRenderer(SDL_Window* window);
+    bool MakeCanvas();
+    SDL_Texture* NewCanvas(int w, int h);
+    int MaxTextureSize() const;
+    void LeaveSoftwareStart();
+    SDL_Texture* NewTexture(SDL_Surface* pixels);
+    SDL_Texture* NewTarget(int width, int height); // cleared to transparent
     TexturePtr MakeTexture(SDL_Surface* surface, Vec2 size, TextureKind kind, const std::string& source);
     TexturePtr Track(TexturePtr t);
     bool SelectFrame();
@@ -202,6 +222,8 @@ private:
     float frameScale = 1.0f;
     bool ttfStarted = false;
     bool videoStarted = false;
+    bool ownWindow = false;          // the X11 quick-start window (X11StartWindow)
+    bool startingInSoftware = false; // until the first frame is on screen
 
     std::unique_ptr<FontRegistry> fonts;
     std::unique_ptr<TextCache> texts;

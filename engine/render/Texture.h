@@ -9,6 +9,7 @@
 #include <string>
 
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace zv {
 
@@ -44,8 +45,17 @@ public:
     // Called by the device before its renderer goes away.
     void Detach();
 
+    // While the window starts on the software renderer, a texture keeps the pixels it was made
+    // from (taking the surface), so the device can make it again on the accelerated renderer.
+    void KeepPixels(SDL_Surface* pixels);
+    SDL_Surface* KeptPixels() const { return kept; }
+    // The same picture on another renderer: the old handle goes (if still there), the kept
+    // pixels are let go.
+    void Rebind(SDL_Texture* newHandle);
+
 private:
     SDL_Texture* handle;
+    SDL_Surface* kept = nullptr;
     int pixelWidth, pixelHeight;
     Vec2 size;
     TextureKind kind;

@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/render/RasterDiskCache.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/ProcessMemory.h"
 
@@ -127,6 +129,26 @@ bool TextureCache::SvgNaturalSize(const std::string& path, Vec2& size) {
     }
     size = {std::ceil(w), std::ceil(h)};
     return true;
+}
+
+namespace {
+std::mutex diskCacheMutex;
+std::shared_ptr<RasterDiskCache> diskCache;
+} // namespace
+
+void TextureCache::SetDiskCache(std::shared_ptr<RasterDiskCache> cache) {
+    std::shared_ptr<RasterDiskCache> old;
+    {
+        std::lock_guard lock(diskCacheMutex);
+        old = std::move(diskCache);
+        diskCache = std::move(cache);
+    }
+    // the old one, if nothing else holds it, writes what it was given and goes here
+}
+
+std::shared_ptr<RasterDiskCache> TextureCache::DiskCache() {
+    std::lock_guard lock(diskCacheMutex);
+    return diskCache;
 }
 
 TextureCache::TextureCache(Factory factory_, int maxTextureSize_)
@@ -287,7 +309,15 @@ SDL_Surface* TextureCache::LoadSurface(const std::string& path, TextureSize size
                          std::to_string(maxTextureSize));
             target = maxTextureSize;
         }
-        if (!s) s = LoadSvg(path, target, error);
+        if (!s) {
+            // A raster an earlier run made of the same file at this height, when the window keeps them.
+            std::shared_ptr<RasterDiskCache> disk = DiskCache();
+            if (disk && target > 0) s = disk->Find(path, target);
+            if (!s) {
+                s = LoadSvg(path, target, error);
+                if (s && disk && target > 0) disk->Store(path, target, s);
+            }
+        }
         s = ToArgb(s);
         if (s) drawnSize = {float(s->w), float(s->h)};
         return s;

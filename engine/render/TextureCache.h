@@ -16,6 +16,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -30,6 +31,8 @@ struct SDL_Surface;
 
 namespace zv {
 
+class RasterDiskCache;
+
 // How big a loaded picture should be drawn: a height in screen pixels, or a scale of the
 // file's own size. A height wins when both are given.
 struct TextureSize {
@@ -41,6 +44,7 @@ struct TextureSize {
 
 class TextureCache {
 public:
+    // Makes a texture of the surface, which the caller still frees and does not change after.
     using Factory = std::function<TexturePtr(SDL_Surface*, Vec2 size, TextureKind kind, const std::string& source)>;
 
     TextureCache(Factory factory, int maxTextureSize);
@@ -89,11 +93,16 @@ public:
     // Pixels held by the cache's entries (4 bytes a pixel).
     size_t Bytes() const { return bytes; }
     void SetBudget(size_t maxBytes) { budget = maxBytes; }
+    // The renderer's largest texture side (it changes when the window leaves its software start).
+    void SetMaxTextureSize(int pixels) { maxTextureSize = pixels; }
     // Once a drawn frame: counts frames and drops what has not been used for a while.
     void NextFrame();
     // Drops every entry only the cache holds and not asked for in this or the last frame.
     void ReleaseUnused() { Evict(0, 1); }
 
+    // SVG rasters read from and kept in this disk cache (the window; null: none, as headless).
+    static void SetDiskCache(std::shared_ptr<RasterDiskCache> cache);
+    static std::shared_ptr<RasterDiskCache> DiskCache();
     // Reads a file into a surface of the raster size; null and a reason on failure.
     static SDL_Surface* LoadSurface(const std::string& path, TextureSize size, int maxTextureSize, Vec2& drawnSize,
                                     std::string& error);
@@ -119,7 +128,7 @@ private:
         size_t bytes = 0;
     };
     Factory factory;
-    int maxTextureSize;
+    std::atomic<int> maxTextureSize; // read by the worker too
     std::unordered_map<std::string, Entry> textures;
     std::unordered_map<std::string, Entry> silhouettes;
     uint64_t frame = 0;

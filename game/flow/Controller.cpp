@@ -56,6 +56,7 @@ void Controller::OnCreated() {
         }
     });
     if (zv::Prefs::Get().GetInt("IQTest", 0) == 0) {
+        PrefOutcome seeded; // the flag and the IQ together: a kill between them left the IQ at its default
         zv::Prefs::Get().SetInt("IQTest", 1);
         PrefInfo::SetIQ(SeedIQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0)));
     }

@@ -97,6 +97,7 @@ void Home::Hide() {
 void Home::Active() {
     isStarted = false;
     GetObject()->SetActive(true);
+    RefreshCountdown();
 }
 
 void Home::Deactive() {
@@ -185,6 +186,18 @@ zv::Seq Home::UpdateTimer() {
 }
 
 void Home::OnLanguageChanged() { RefreshLevelText(); }
+
+void Home::PageOverHome(Panel* page) {
+    if (std::none_of(pagesOver_.begin(), pagesOver_.end(), [page](const zv::Ref<Panel>& p) { return p.Get() == page; }))
+        pagesOver_.emplace_back(page);
+    RefreshCountdown();
+}
+
+void Home::RefreshCountdown() {
+    std::erase_if(pagesOver_, [](const zv::Ref<Panel>& p) { return !p || !p->IsOpen(); });
+    // The label's object stays active, so the timer goes on writing the time while it is hidden.
+    if (homeCountdownText) homeCountdownText->SetEnabled(pagesOver_.empty());
+}
 
 void Home::OnClickSpin() { OpenPage(SpinPanel::Instance(), "SpinPanel"); }
 

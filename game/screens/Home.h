@@ -7,6 +7,9 @@
 #include "engine/os/DateTime.h"
 #include "engine/os/TimeSpan.h"
 #include "engine/ui/Label.h"
+#include "game/screens/Panel.h"
+
+#include <vector>
 
 class Home : public zv::Component {
 public:
@@ -46,6 +49,12 @@ public:
     void SetTimerHome();
     zv::Seq UpdateTimer();
     void OnLanguageChanged();
+    // A page that stands over the shown home screen (Panel::coversHome) has opened: the countdown
+    // would peek half out under its bottom edge, so it hides until no such page is open. It keeps
+    // counting meanwhile, so it comes back with the right time.
+    void PageOverHome(Panel* page);
+    // The countdown shows unless a covering page is still open.
+    void RefreshCountdown();
     // The home character wears the current skin.
     void RefreshHero();
     // HH:MM:SS to the coming local midnight.
@@ -87,6 +96,7 @@ private:
     static inline zv::Ref<Home> instance_;
     int languageListener_ = 0;
     bool timerRunning_ = false;
+    std::vector<zv::Ref<Panel>> pagesOver_;
     void RefreshLevelText();
     // Opens a page that covers the home screen, which then goes; a page missing from the scene is
     // logged and the home screen stays.

@@ -2,6 +2,7 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/screens/BackButtonController.h"
+#include "game/screens/Home.h"
 
 void Panel::Init() {
     _transform = zv::Ref<zv::Object>(GetObject());
@@ -48,10 +49,17 @@ void Panel::Deactive() {
     GetObject()->SetActive(false);
 }
 
+void Panel::OnEnabled() {
+    if (coversHome)
+        if (auto* home = Home::Instance()) home->PageOverHome(this);
+}
+
 void Panel::OnDisabled() {
     // However the panel was hidden (its own Deactive, a parent going away), it no longer answers
-    // the back key.
+    // the back key, and the home screen no longer keeps its countdown out of the way.
     LeaveBackStack();
+    if (coversHome)
+        if (auto* home = Home::Instance()) home->RefreshCountdown();
 }
 
 void Panel::LeaveBackStack() {

@@ -19,6 +19,10 @@ public:
     // One-shot: set just before an opening so the back key stays disabled after it. Cleared by
     // every opening.
     bool overrideBack = false;
+    // Editor value: a page that opens over the shown home screen (the skin shop, a challenge mode's
+    // list). While one is open the home screen's countdown, which would sit half under its bottom
+    // edge, is hidden.
+    bool coversHome = false;
 
     // Virtual operations, in slot order.
     virtual void Show();
@@ -38,11 +42,13 @@ public:
     bool IsOpen() const { return GetObject() && GetObject()->ActiveInHierarchy(); }
 
     void OnCreated() override;
+    void OnEnabled() override;
     void OnDisabled() override;
 
     template <class B>
     static void Reflect(B& t) {
-        t.Method("Show", &Panel::Show)
+        t.Field("coversHome", &Panel::coversHome)
+            .Method("Show", &Panel::Show)
             .Method("Hide", &Panel::Hide)
             .Method("Deactive", &Panel::Deactive)
             .Method("Active", &Panel::Active)

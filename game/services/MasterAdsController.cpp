@@ -20,8 +20,12 @@ void MasterAdsController::OnCreated() {
 // ---- start-up and the schedule ----
 
 void MasterAdsController::Init() {
-    PrefKeys::TimeToShowAds.Delete();
-    PrefKeys::TimeToShowAds.Set(zv::DeviceClock::Now());
+    {
+        // One synced write for the two, at every start.
+        PrefOutcome restart;
+        PrefKeys::TimeToShowAds.Delete();
+        PrefKeys::TimeToShowAds.Set(zv::DeviceClock::Now());
+    }
     MyDebug::Log("INIT ADS CONTROLLER");
     adsControllers.clear();
     for (int i = 0; i < Obj().ChildCount(); ++i) {

@@ -77,7 +77,8 @@ class Snapshot:
                 if s:
                     self.stars[(m, level)] = s
         self.coins = as_int(rows, "Coin")
-        self.iq = float(rows.get("IQ", 85.0))
+        # None until the game's first start seeds it
+        self.iq = float(rows["IQ"]) if "IQ" in rows else None
 
 
 def whole(snap):
@@ -169,8 +170,11 @@ def run_kill(args):
         if prev:
             back = [m for m in MODES if snap.unlocked[m] < prev.unlocked[m]]
             back += ["stars %s" % (k,) for k, s in prev.stars.items() if snap.stars.get(k, 0) < s]
-            if snap.coins < prev.coins or snap.iq < prev.iq - 1e-4:
-                back.append("coins %d -> %d, IQ %.3f -> %.3f" % (prev.coins, snap.coins, prev.iq, snap.iq))
+            # A fresh player's first start seeds the IQ at 80 and one level's gain (SeedIQ).
+            base_lo, base_hi = (prev.iq, prev.iq) if prev.iq is not None else (80.0 + 0.35, 80.0 + 0.45)
+            if snap.coins < prev.coins or (snap.iq is not None and snap.iq < base_lo - 1e-4) or \
+                    (snap.iq is None and prev.iq is not None):
+                back.append("coins %d -> %d, IQ %s -> %s" % (prev.coins, snap.coins, prev.iq, snap.iq))
             if back:
                 counts["backwards"] += 1
                 print("trial %d: went backwards: %s" % (trial, back[:4]))
@@ -178,10 +182,14 @@ def run_kill(args):
                 new_wins += [(m, level) for level in range(prev.unlocked[m], snap.unlocked[m])]
             lo = sum(iq_gain(level)[0] for _, level in new_wins)
             hi = sum(iq_gain(level)[1] for _, level in new_wins)
-            rise = snap.iq - prev.iq
-            if not lo - 1e-3 <= rise <= hi + 1e-3:
+            if snap.iq is None:
+                iq_off = bool(new_wins)  # wins without the seeding that comes before them
+            else:
+                iq_off = not base_lo + lo - 1e-3 <= snap.iq <= base_hi + hi + 1e-3
+            if iq_off:
                 counts["iq"] += 1
-                print("trial %d: IQ rose %.4f for %d new wins (expected %.2f..%.2f)" % (trial, rise, len(new_wins), lo, hi))
+                print("trial %d: IQ %s -> %s for %d new wins (expected %.2f..%.2f)" %
+                      (trial, prev.iq, snap.iq, len(new_wins), base_lo + lo, base_hi + hi))
         first_wins += len(new_wins) if prev else sum(u - 1 for u in snap.unlocked.values())
         prev = snap
     elapsed = time.time() - started

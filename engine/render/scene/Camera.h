@@ -12,6 +12,8 @@ namespace zv {
 
 class Camera : public Component {
 public:
+    Camera() { SetDrawRole(DrawRole::Camera); }
+
     float size = 5;        // half the view height, in world units
     float aspect = 0;      // width / height; 0 follows the screen (or the off-screen image)
     float depth = 0;       // lower draws first

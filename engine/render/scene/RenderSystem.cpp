@@ -15,29 +15,87 @@ RenderSystem::RenderSystem(World& world, RenderDevice& device) : world_(world), 
 
 RenderSystem::~RenderSystem() { world_.RemoveSubsystem(this); }
 
-void RenderSystem::Visit(Object* o, bool withCameras) {
+void RenderSystem::Walk(Object* o) {
     if (!o->ActiveInHierarchy()) return; // an inactive object hides its whole subtree
     for (auto& c : o->Components()) {
-        if (!c->Enabled() || c->IsDestroyRequested()) continue;
-        if (auto* r = dynamic_cast<Renderer*>(c.get())) {
-            int passes = std::max(1, r->PassCount());
-            for (int pass = 0; pass < passes; ++pass) {
-                SortPlace at = pass == 0 ? SortPlace{r->sortingLayer, r->sortingOrder} : r->PassPlace(pass);
-                items_.push_back({r, int(at.layer), at.order, o->Position().z, int(items_.size()), pass});
-            }
-        } else if (withCameras) {
-            if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras_.push_back(cam);
-        }
+        Component::DrawRole role = c->GetDrawRole();
+        if (role == Component::DrawRole::None || !c->Enabled() || c->IsDestroyRequested()) continue;
+        if (role == Component::DrawRole::Renderer) renderers_.push_back({static_cast<Renderer*>(c.get()), 0});
+        else sceneCameras_.push_back(static_cast<Camera*>(c.get()));
     }
-    for (int i = 0; i < o->ChildCount(); ++i) Visit(o->Child(i), withCameras);
+    for (int i = 0; i < o->ChildCount(); ++i) Walk(o->Child(i));
 }
 
-void RenderSystem::Collect(bool withCameras) {
+void RenderSystem::MakeItems() {
     items_.clear();
-    cameras_.clear();
-    for (Scene* s : world_.Scenes().Loaded())
-        if (s)
-            for (auto& root : s->Roots()) Visit(root.get(), withCameras);
+    for (Found& f : renderers_) {
+        Renderer* r = f.renderer;
+        f.passes = std::max(1, r->PassCount());
+        const Object& o = r->Obj();
+        float z = o.Position().z;
+        for (int pass = 0; pass < f.passes; ++pass) {
+            SortPlace at = pass == 0 ? SortPlace{r->sortingLayer, r->sortingOrder} : r->PassPlace(pass);
+            items_.push_back({r, int(at.layer), at.order, z, int(items_.size()), pass, o.TransformVersion()});
+        }
+    }
+}
+
+bool RenderSystem::UpdateKeys() {
+    bool changed = false;
+    for (Item& it : items_) {
+        Renderer* r = it.renderer;
+        SortPlace at = it.pass == 0 ? SortPlace{r->sortingLayer, r->sortingOrder} : r->PassPlace(it.pass);
+        if (int(at.layer) != it.layer || at.order != it.order) {
+            it.layer = int(at.layer);
+            it.order = at.order;
+            changed = true;
+        }
+        const Object& o = r->Obj();
+        if (o.TransformVersion() != it.zVersion) {
+            it.zVersion = o.TransformVersion();
+            float z = o.Position().z;
+            if (!(z == it.z)) changed = true;
+            it.z = z;
+        }
+    }
+    return changed;
+}
+
+void RenderSystem::SortItems() {
+    ++sorts_;
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z; // farther from the camera first
+        return a.index < b.index;
+    });
+}
+
+void RenderSystem::Refresh() {
+    std::vector<Scene*> loaded = world_.Scenes().Loaded();
+    if (walkedHierarchy_ != Object::HierarchyVersion() || walkedDrawn_ != Component::DrawnVersion() ||
+        walkedScenes_ != loaded) {
+        ++walks_;
+        walkedHierarchy_ = Object::HierarchyVersion();
+        walkedDrawn_ = Component::DrawnVersion();
+        walkedScenes_ = std::move(loaded);
+        renderers_.clear();
+        sceneCameras_.clear();
+        for (Scene* s : walkedScenes_)
+            if (s)
+                for (auto& root : s->Roots()) Walk(root.get());
+        MakeItems();
+        SortItems();
+        return;
+    }
+    // The same renderers: one that now draws in more or fewer places gets its items made again.
+    for (const Found& f : renderers_)
+        if (std::max(1, f.renderer->PassCount()) != f.passes) {
+            MakeItems();
+            SortItems();
+            return;
+        }
+    if (UpdateKeys()) SortItems();
 }
 
 // Particles and skeletons move on in the world's animation pass (a list it keeps in hierarchy
@@ -56,13 +114,8 @@ void RenderSystem::Render() {
 
 void RenderSystem::DrawFrame() {
     Camera::SetScreenSize(device_.LogicalSize());
-    Collect(true);
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.z != b.z) return a.z > b.z; // farther from the camera first
-        return a.index < b.index;
-    });
+    Refresh();
+    cameras_ = sceneCameras_;
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 

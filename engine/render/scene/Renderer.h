@@ -1,7 +1,7 @@
 #pragma once
 // The base of everything a camera draws: sprites, lines, particles, skeletons. The render system
-// finds active renderers in the scene for each frame it draws and draws them sorted by sorting
-// layer, order, then z (farther first), then hierarchy order. Renderers that move on their own
+// keeps the active, enabled renderers in a list and draws them sorted by sorting layer, order, then
+// z (farther first), then hierarchy order; a change of any of these shows in the next frame drawn. Renderers that move on their own
 // (particles, skeletons) override OnAnimate, which the world calls once a frame in the animation
 // pass, whether or not the frame is drawn.
 #include "engine/core/Component.h"
@@ -30,6 +30,8 @@ struct SortPlace {
 
 class Renderer : public Component {
 public:
+    Renderer() { SetDrawRole(DrawRole::Renderer); }
+
     SortingLayer sortingLayer = SortingLayer::Default;
     int sortingOrder = 0;
 

@@ -22,6 +22,7 @@ class FontRegistry;
 class TextCache {
 public:
     // Turns a finished label surface into a texture (the device keeps track of it).
+    // Makes a texture of the surface, which the caller still frees and does not change after.
     using TextureFactory = std::function<TexturePtr(SDL_Surface*)>;
 
     struct Entry {

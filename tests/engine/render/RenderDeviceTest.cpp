@@ -388,8 +388,7 @@ TEST(RenderDeviceWindow, DrawsCapturesAndMapsInputLikeHeadless) {
     EXPECT_EQ(back->h, 1920);
     SDL_FreeSurface(back);
     // The window's centre is the logical centre.
-    int w = 0, h = 0;
-    SDL_GetWindowSize(SDL_GetWindowFromID(1), &w, &h);
+    int w = int(dev->WindowSize().x), h = int(dev->WindowSize().y);
     ASSERT_GT(h, w); // portrait
     Vec2 c = dev->WindowToLogical(w / 2.0f, h / 2.0f);
     EXPECT_NEAR(c.x, 540, 2);
@@ -428,6 +427,62 @@ TEST(RenderDeviceWindow, LowQualityDrawsAtHalfTheLogicalSizeAndHeadlessKeepsItsS
     EXPECT_EQ(RenderDevice::RenderScale(), 0.25f);
     RenderDevice::SetRenderScale(std::nanf(""));
     EXPECT_EQ(RenderDevice::RenderScale(), 1.0f);
+}
+
+// A window that starts on the software renderer (on X11 for its first frame) remakes every
+// picture on the renderer that takes over, from the pixels it kept, and draws the next frame
+// whole. The dummy driver has no GL, so here the renderer that takes over is software again; the
+// pictures go through the same remaking.
+TEST(RenderDeviceWindow, PicturesFromTheSoftwareStartLookTheSameAfterTheSwitch) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    RenderDevice::SetSoftwareStart(RenderDevice::SoftwareStart::Always);
+    auto dev = RenderDevice::CreateWindowed("zavuz test", 1080, 1920);
+    RenderDevice::SetSoftwareStart(RenderDevice::SoftwareStart::Auto);
+    ASSERT_TRUE(dev);
+    EXPECT_TRUE(dev->StartingInSoftware());
+    EXPECT_STREQ(dev->RendererName(), "software");
+    dev->SetDrawOnlyChanges(true);
+
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    std::string png = std::string(ZAVUZ_BINARY_DIR) + "/render_software_start.png";
+    ASSERT_EQ(IMG_SavePNG(s, png.c_str()), 0);
+    SDL_FreeSurface(s);
+    TexturePtr picture = dev->LoadTexture(png);
+    TexturePtr target = dev->CreateTarget(50, 50);
+    ASSERT_TRUE(picture && target);
+    const Pixel green{0, 255, 0, 255};
+    auto draw = [&] {
+        dev->BeginFrame(Color::Black());
+        ASSERT_TRUE(dev->SetTarget(target));
+        dev->ClearTarget();
+        dev->DrawRect({0, 0, 25, 50}, Color(0, 1, 0));
+        ASSERT_TRUE(dev->SetTarget(nullptr));
+        dev->DrawTexture(picture, Rect{100, 100, 200, 100});
+        dev->DrawTexture(target, Rect{400, 100, 100, 100});
+        dev->EndFrame();
+    };
+    auto check = [&](const char* when) {
+        EXPECT_EQ(dev->ReadPixel(150, 150), kRed) << when;
+        EXPECT_EQ(dev->ReadPixel(250, 150), kBlue) << when;
+        EXPECT_EQ(dev->ReadPixel(420, 150), green) << when;
+        EXPECT_EQ(dev->ReadPixel(480, 150), kBlack) << when; // the target's transparent half
+    };
+    draw();
+    check("the first frame, in software");
+    EXPECT_NE(picture->KeptPixels(), nullptr) << "kept for the renderer that takes over";
+
+    int64_t presented = dev->FramesPresented();
+    draw(); // the same frame: the switch, then drawn whole although nothing changed
+    EXPECT_FALSE(dev->StartingInSoftware());
+    EXPECT_EQ(dev->FramesPresented(), presented + 1);
+    EXPECT_EQ(picture->KeptPixels(), nullptr) << "let go once remade";
+    check("after the switch");
+    draw(); // and from here on an unchanged frame is skipped again
+    EXPECT_EQ(dev->FramesPresented(), presented + 1);
+    EXPECT_EQ(dev->LoadTexture(png), picture) << "the cache still holds the remade picture";
 }
 
 } // namespace

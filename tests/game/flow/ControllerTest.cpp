@@ -63,7 +63,10 @@ TEST_F(StartUp, FirstLaunchSeedsTheIQOnceWithOneDrawPerUnlockedLevel) {
         PrefInfo::SetTotalUnlockedLevel(c.unlocked, GameMode::Mode0);
         BuildScene();
         Random::Seed(7);
+        const int commits = Prefs::Get().Commits();
         AddController();
+        // The flag and the IQ reach the record in one commit, so a kill cannot leave the flag alone.
+        EXPECT_EQ(Prefs::Get().Commits(), commits + 1) << c.unlocked;
         float iq = PrefInfo::GetIQ();
         EXPECT_GE(iq, c.lo - 1e-3f) << c.unlocked;
         EXPECT_LE(iq, c.hi + 1e-3f) << c.unlocked;

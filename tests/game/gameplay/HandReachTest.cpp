@@ -225,7 +225,7 @@ TEST_F(HandLevel, TheArmLeavesFromTheShoulderGoesWithItAndHandsTheDrawnArmBack) 
     SkeletonAnimation& body = *Find<AnimControll>("Character")->ani;
     Object* character = body.GetObject();
     auto shoulder = [&] { return body.BoneWorldPosition(HandControll::kShoulderBone).xy(); };
-    auto edgeStart = [&] { return hc->lineCol->points.front() + hc->GetObject()->Position().xy(); };
+    auto edgeStart = [&] { return hc->lineCol->Points().front() + hc->GetObject()->Position().xy(); };
     EXPECT_LT(Vec2::Distance(LineAt(0).xy(), shoulder()), 1e-4f);
     EXPECT_EQ(LineAt(1), hc->OriginalHandPos->Position());
     EXPECT_EQ(HandObj()->Position(), hc->OriginalHandPos->Position());

@@ -20,6 +20,7 @@
 #include "game/screens/ModeButton.h"
 #include "game/screens/SettingPanel.h"
 #include "game/screens/ShopPanel.h"
+#include "game/screens/LevelChallengePanel.h"
 
 using namespace screentest;
 
@@ -377,6 +378,52 @@ TEST_F(HomeRules, TheCountdownRunsToMidnightAndRollsOverToTheNextOne) {
     Wait(1.1);
     EXPECT_TRUE(label->GetObject()->ActiveSelf());
     EXPECT_NE(label->text.find("23:59:5"), std::string::npos) << label->text;
+}
+
+// The skin shop and a challenge mode's list stand over the shown home screen, whose countdown would
+// sit half under their bottom edge: it hides while either is open and comes back, still counting,
+// once both are gone. A small dialog leaves it be.
+TEST_F(HomeRules, TheCountdownHidesUnderAPageOverHomeAndComesBackWithTheTime) {
+    auto* label = world->CreateObject("Countdown", home->GetObject())->AddComponent<zv::Label>();
+    home->homeCountdownText = zv::Ref<zv::Label>(label);
+    auto* shop = Screen<ShopPanel>("ShopPanel");
+    auto* list = Screen<LevelChallengePanel>("LevelChallengePanel");
+    ASSERT_TRUE(shop && list);
+    ASSERT_TRUE(shop->coversHome && list->coversHome);
+    clock->Set(zv::DateTime(2026, 6, 1, 12, 0, 0));
+    home->SetUp();
+    home->Show();
+    Frames(3);
+    auto shown = [&] { return label->IsActiveAndEnabled(); };
+    ASSERT_TRUE(shown());
+    EXPECT_NE(label->text.find("12:00:00"), std::string::npos) << label->text;
+
+    ScreenHelpers::ShowMessage("/Common/AvailableNextUpdateText");
+    EXPECT_TRUE(Open(message));
+    EXPECT_TRUE(shown());
+    CloseMessage();
+
+    shop->SetUp();
+    EXPECT_FALSE(shown());
+    list->SetUp(GameMode::Mode1);
+    EXPECT_FALSE(shown());
+    clock->Set(zv::DateTime(2026, 6, 1, 13, 0, 0));
+    Wait(1.1);
+    shop->Close(); // the close clip plays first
+    Wait(1);
+    ASSERT_FALSE(Open(shop));
+    EXPECT_FALSE(shown()) << "the challenge list is still open";
+    PressBack(); // the list answers the back key once its opening second is over
+    Wait(1);
+    ASSERT_FALSE(Open(list));
+    EXPECT_TRUE(shown());
+    EXPECT_NE(label->text.find("11:00:0"), std::string::npos) << label->text;
+
+    // Opened and closed again, the same page hides it again.
+    shop->SetUp();
+    EXPECT_FALSE(shown());
+    shop->Deactive();
+    EXPECT_TRUE(shown());
 }
 
 TEST_F(HomeRules, TheWheelDotFollowsTheLuckyWheelsDay) {

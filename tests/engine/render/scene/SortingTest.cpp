@@ -1,6 +1,8 @@
 // Which of two overlapping renderers ends on top, read back from the pixels.
 #include "SceneKit.h"
 
+#include <functional>
+
 namespace zv::test {
 namespace {
 
@@ -73,6 +75,74 @@ TEST_F(SortingTest, CulledLayersAndHiddenObjectsAreNotDrawn) {
     EXPECT_EQ(At({-0.5f, 0}), ToPixel(red));
     EXPECT_EQ(At({0.5f, 0}), ToPixel(red));
     EXPECT_EQ(At({0, 1}), ToPixel(red));
+}
+
+// The drawing order is kept between frames: each change of a renderer's place shows in the next
+// frame drawn. A (red) comes first in the hierarchy, B (blue) after it, both under Group, so B is on
+// top until the change puts A there.
+TEST_F(SortingTest, AChangeOfPlaceBetweenFramesShowsInTheNextFrame) {
+    const Color red = Color::FromBytes(255, 0, 0), blue = Color::FromBytes(0, 0, 255);
+    struct Parts {
+        Object* group;
+        SpriteRenderer* a;
+        SpriteRenderer* b;
+        RenderSystem* render;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Parts&)> change;
+    };
+    const Case cases[] = {
+        {"A's order raised", [](Parts& p) { p.a->sortingOrder = 1; }},
+        {"B's order lowered by its method", [](Parts& p) { p.b->SetSortingOrder(-1); }},
+        {"A on a later sorting layer", [](Parts& p) { p.a->sortingLayer = SortingLayer::Props; }},
+        {"A moved nearer", [](Parts& p) { p.a->GetObject()->SetLocalPosition({0, 0, -1}); }},
+        {"B's parent moved farther",
+         [](Parts& p) {
+             Object* holder = p.group->AddChild("Holder");
+             p.b->GetObject()->SetParent(holder);
+             p.render->DrawFrame(); // still on top, under its new parent
+             holder->SetLocalPosition({0, 0, 2});
+         }},
+        {"B first among its siblings", [](Parts& p) { p.b->GetObject()->SetSiblingIndex(0); }},
+        {"A re-parented under B", [](Parts& p) { p.a->GetObject()->SetParent(p.b->GetObject()); }},
+        {"B disabled", [](Parts& p) { p.b->SetEnabled(false); }},
+        {"B's destroy asked for (it goes at the frame's end)", [this](Parts& p) { world->Destroy(p.b); }},
+        {"a red copy of A added on top of both",
+         [this](Parts& p) { AddSprite("C", {0, 0, 0}, Color::FromBytes(255, 0, 0), "white.svg", p.group)->sortingOrder = 1; }},
+        {"B's object deactivated", [](Parts& p) { p.b->GetObject()->SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Parts p{world->CreateObject("Group"), nullptr, nullptr, render.get()};
+        p.a = AddSprite("A", {0, 0, 0}, red, "white.svg", p.group);
+        p.b = AddSprite("B", {0.3f, 0, 0}, blue, "white.svg", p.group);
+        render->DrawFrame();
+        ASSERT_EQ(At({0.1f, 0}), ToPixel(blue));
+        c.change(p);
+        render->DrawFrame();
+        EXPECT_EQ(At({0.1f, 0}), ToPixel(red)) << "A on top now";
+        EXPECT_EQ(At({-0.4f, 0}), ToPixel(red)) << "and still where it was";
+        world->DestroyImmediate(p.group);
+    }
+}
+
+// A frame with nothing changed neither looks through the scene nor sorts; a move across the screen
+// does not sort either, a move in depth does.
+TEST_F(SortingTest, FramesWithNothingChangedKeepTheirOrder) {
+    auto* a = AddSprite("A", {0, 0, 0}, Color::White());
+    AddSprite("B", {0.3f, 0, 0}, Color::White());
+    render->DrawFrame();
+    uint64_t walks = render->Walks(), sorts = render->Sorts();
+    render->DrawFrame();
+    a->GetObject()->SetPosition({0.5f, 0.5f, 0});
+    render->DrawFrame();
+    EXPECT_EQ(render->Walks(), walks);
+    EXPECT_EQ(render->Sorts(), sorts);
+    a->GetObject()->SetPosition({0.5f, 0.5f, 1});
+    render->DrawFrame();
+    EXPECT_EQ(render->Walks(), walks);
+    EXPECT_EQ(render->Sorts(), sorts + 1);
 }
 
 } // namespace

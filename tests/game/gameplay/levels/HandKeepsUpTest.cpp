@@ -34,7 +34,7 @@ TEST_F(HandKeepsUp, ANaturalDragEndsWithTheHandWithinTheTargetsWidthOfTheFinger)
     ASSERT_NE(cake, nullptr);
     auto* box = cake->GetComponent<BoxCollider2D>();
     ASSERT_NE(box, nullptr);
-    const float width = std::min(box->size.x, box->size.y);
+    const float width = std::min(box->size->x, box->size->y);
     for (float seconds : {0.5f, 1.0f}) {
         SCOPED_TRACE(seconds);
         if (seconds > 0.5f) {
