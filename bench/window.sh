@@ -102,7 +102,9 @@ bot)
         n="$(grep -c ': won in \|: not won in ' "$data/bot.txt" || true)"
         if [ "$n" -gt "$seen" ]; then
             seen="$n"
-            echo "$n $(awk '/^(VmRSS|RssAnon|RssFile|RssShmem)/ { printf "%d ", $2 / 1024 }' "/proc/$pid/status" 2>/dev/null)" >>"$data/rss.txt"
+            # Nothing when the game has just ended (its status is gone or empty).
+            row="$(awk '/^(VmRSS|RssAnon|RssFile|RssShmem)/ { printf "%d ", $2 / 1024 }' "/proc/$pid/status" 2>/dev/null || true)"
+            [ -n "$row" ] && echo "$n $row" >>"$data/rss.txt"
         fi
         sleep 0.2
     done
@@ -118,10 +120,11 @@ bot)
 heap)
     # The same bot run under heaptrack (slower, and its own bookkeeping adds to the resident size, so
     # no rss figures here). At the heap's peak, each allocation is put with what it was made for,
-    # from its call stack: the window (its GL context, canvas and buffers, made with the device), the
+    # from its call stack: the window (its renderers' contexts, canvas and buffers), the
     # pictures (textures the driver holds for the game), the driver's own work while drawing
-    # (programs it compiles, vertex data), SVGs and PNGs being rasterised into surfaces (the worker
-    # too), other threads (the driver's rasterisers, the mixer), and the rest: the game's own heap.
+    # (programs it compiles, vertex data), SVGs and PNGs being rasterised into surfaces or read from
+    # the raster cache (the worker too), other threads (the driver's rasterisers, the mixer), and
+    # the rest: the game's own heap.
     levels="${3:-1-10}"
     command -v heaptrack >/dev/null || { echo "heaptrack is not installed" >&2; exit 2; }
     xvfb-run -a -s "-screen 0 1280x2200x24" heaptrack -o "$data/heap" \
@@ -133,9 +136,9 @@ heap)
     grep -E 'peak heap memory consumption' "$data/summary.txt"
     # Folded stacks run from the root to the allocation; the cost is the last field.
     awk '{ c = $NF; $NF = ""; k = "game";
-           if ($0 ~ /RenderDevice::MakeTexture/) k = "pictures";
-           else if ($0 ~ /TextureCache::LoadSurface/) k = "rasterising";
-           else if ($0 ~ /RenderDevice::CreateWindowed|RenderDevice::ApplyRenderScale/) k = "window";
+           if ($0 ~ /RenderDevice::(MakeTexture|NewTexture)/) k = "pictures";
+           else if ($0 ~ /TextureCache::LoadSurface|RasterDiskCache::/) k = "rasterising";
+           else if ($0 ~ /RenderDevice::(CreateWindowed|LeaveSoftwareStart|MakeCanvas|NewCanvas|WindowRenderer|ApplyRenderScale)/) k = "window";
            else if ($0 !~ /(^|;)main( |;|$)/) k = "other threads";
            else {
                n = split($0, f, ";"); inner = "";
