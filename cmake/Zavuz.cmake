@@ -17,7 +17,12 @@ function(zavuz_module name dir)
   endif()
 endfunction()
 
-# One test program per test folder; every TEST in it becomes a CTest case.
+# One test program per test folder; every TEST in it becomes a CTest case. In the programs listed in
+# zavuz_catalogue_sweeps, the tests that sweep the level catalogue (instances named .../Mode0_Level12)
+# run together instead, one CTest case per mode: every process lists the whole catalogue and
+# registers all its instances (some 2,400) before it runs one, so one process per level cost far
+# more than the checks (under the sanitizers about 0.3 s a level against 0.014 s in one process).
+# Every level is still checked, and a failure names it.
 function(zavuz_test_dir name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
@@ -27,5 +32,16 @@ function(zavuz_test_dir name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ZAVUZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              ZAVUZ_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(NOT name IN_LIST zavuz_catalogue_sweeps)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    return()
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*/Mode?_Level*" PROPERTIES TIMEOUT 300)
+  foreach(mode 0 1 2 3)
+    set(sweep ${name}.CatalogueSweeps.Mode${mode})
+    add_test(NAME ${sweep} COMMAND ${name} "--gtest_filter=*/Mode${mode}_Level*")
+    # A filter that matches nothing passes in gtest: a sweep renamed away must not pass unseen.
+    set_tests_properties(${sweep} PROPERTIES TIMEOUT 300
+                         FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran")
+  endforeach()
 endfunction()

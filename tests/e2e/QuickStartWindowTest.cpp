@@ -40,10 +40,17 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        // Xvfb writes its display number once it takes connections.
+        // Xvfb writes its display number once it takes connections, then a newline in a write of its
+        // own: the pipe stays open until that has come too, or Xvfb dies of the closed pipe.
+        std::string got;
+        char buf[32];
         pollfd p{fds[0], POLLIN, 0};
-        char buf[32] = {};
-        if (pid > 0 && poll(&p, 1, 20000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0) name = ":" + std::to_string(atoi(buf));
+        while (pid > 0 && got.find('\n') == std::string::npos && poll(&p, 1, 20000) == 1) {
+            ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;
+            got.append(buf, static_cast<size_t>(n));
+        }
+        if (got.find('\n') != std::string::npos) name = ":" + std::to_string(atoi(got.c_str()));
         close(fds[0]);
     }
     ~VirtualScreen() {
