@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "engine/core/ProcessMemory.h"
 #include "game/flow/LaunchOptions.h"
 
 #include <cstdio>
@@ -7,6 +8,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    // Before SDL, the GL driver or any worker starts a thread.
+    zv::ProcessMemory::Configure();
     LaunchOptions::Current().started = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine options;

@@ -7,6 +7,10 @@
 #   bench/window.sh start [BINARY] [RUNS]       the first frame of RUNS launches (default 9), windowed
 #                                               and headless: medians from the process's start and,
 #                                               in the window, from the launch (loading the libraries too)
+#   bench/window.sh heap [BINARY] [LEVELS]      bot, under heaptrack: the heap's peak, split into the
+#                                               window's canvas and driver, pictures, and the game's own
+#   bench/window.sh floor [BENCH]               the window's device alone before the game loads anything
+#                                               (build/release/bench/bench_window_floor), its memory
 #
 # BINARY defaults to build/release/zavuz. Each run gets a fresh data folder. Prints one line:
 #   idle: 20.0 s, cpu 0.84 s (4.2 % of a core), max rss 128 MB, first frame after 142 ms
@@ -98,18 +102,62 @@ bot)
         n="$(grep -c ': won in \|: not won in ' "$data/bot.txt" || true)"
         if [ "$n" -gt "$seen" ]; then
             seen="$n"
-            echo "$n $(awk '/^VmRSS/ { print int($2 / 1024) }' "/proc/$pid/status" 2>/dev/null)" >>"$data/rss.txt"
+            # Nothing when the game has just ended (its status is gone or empty).
+            row="$(awk '/^(VmRSS|RssAnon|RssFile|RssShmem)/ { printf "%d ", $2 / 1024 }' "/proc/$pid/status" 2>/dev/null || true)"
+            [ -n "$row" ] && echo "$n $row" >>"$data/rss.txt"
         fi
         sleep 0.2
     done
     wait || true
     tail -n 1 "$data/bot.txt"
-    [ "${ROWS:-0}" = 1 ] && awk '{ printf "after level %d: rss %d MB\n", $1, $2 }' "$data/rss.txt"
-    awk 'NR == 1 { first = $2 } $2 > peak { peak = $2 } { last = $2; n = $1 }
-         END { if (NR) printf "rss after the first level %d MB, highest %d MB, after level %d %d MB (growth %d MB)\n", first, peak, n, last, last - first }' "$data/rss.txt"
+    [ "${ROWS:-0}" = 1 ] && awk '{ printf "after level %d: rss %d MB (anonymous %d, files %d, shared %d)\n", $1, $2, $3, $4, $5 }' "$data/rss.txt"
+    awk 'NR == 1 { first = $2 } $2 > peak { peak = $2; at = $0 } { last = $2; n = $1 }
+         END { if (NR) { split(at, p, " ");
+               printf "rss after the first level %d MB, highest %d MB (after level %d: anonymous %d, files %d, shared %d), after level %d %d MB (growth %d MB)\n",
+                      first, peak, p[1], p[3], p[4], p[5], n, last, last - first } }' "$data/rss.txt"
+    grep ': not won in ' "$data/bot.txt" || true
+    ;;
+heap)
+    # The same bot run under heaptrack (slower, and its own bookkeeping adds to the resident size, so
+    # no rss figures here). At the heap's peak, each allocation is put with what it was made for,
+    # from its call stack: the window (its renderers' contexts, canvas and buffers), the
+    # pictures (textures the driver holds for the game), the driver's own work while drawing
+    # (programs it compiles, vertex data), SVGs and PNGs being rasterised into surfaces or read from
+    # the raster cache (the worker too), other threads (the driver's rasterisers, the mixer), and
+    # the rest: the game's own heap.
+    levels="${3:-1-10}"
+    command -v heaptrack >/dev/null || { echo "heaptrack is not installed" >&2; exit 2; }
+    xvfb-run -a -s "-screen 0 1280x2200x24" heaptrack -o "$data/heap" \
+        "$bin" --data-dir "$data" --bot --mode 0 --levels "$levels" >"$data/bot.txt" 2>&1 || true
+    grep -E 'passed, [0-9]+ failed' "$data/bot.txt" | tail -n 1
+    trace="$(ls "$data"/heap.* | head -n 1)"
+    heaptrack_print -f "$trace" --print-peaks 0 --print-allocators 0 --print-temporary 0 --print-leaks 0 \
+        -F "$data/peak.folded" --flamegraph-cost-type peak >"$data/summary.txt" 2>&1
+    grep -E 'peak heap memory consumption' "$data/summary.txt"
+    # Folded stacks run from the root to the allocation; the cost is the last field.
+    awk '{ c = $NF; $NF = ""; k = "game";
+           if ($0 ~ /RenderDevice::(MakeTexture|NewTexture)/) k = "pictures";
+           else if ($0 ~ /TextureCache::LoadSurface|RasterDiskCache::/) k = "rasterising";
+           else if ($0 ~ /RenderDevice::(CreateWindowed|LeaveSoftwareStart|MakeCanvas|NewCanvas|WindowRenderer|ApplyRenderScale)/) k = "window";
+           else if ($0 !~ /(^|;)main( |;|$)/) k = "other threads";
+           else {
+               n = split($0, f, ";"); inner = "";
+               for (i = 1; i <= n; ++i) if (f[i] ~ /zv::|App::/) inner = f[i];
+               if (inner ~ /RenderDevice::|WindowPresenter::/) k = "driver drawing";
+           }
+           sum[k] += c }
+         END { printf "at the peak: game %.1f MB, pictures %.1f MB, rasterising %.1f MB, window %.1f MB, driver drawing %.1f MB, other threads %.1f MB\n",
+                      sum["game"] / 1048576, sum["pictures"] / 1048576, sum["rasterising"] / 1048576, sum["window"] / 1048576,
+                      sum["driver drawing"] / 1048576, sum["other threads"] / 1048576 }' "$data/peak.folded"
+    exit 0
+    ;;
+floor)
+    bench="${2:-$here/build/release/bench/bench_window_floor}"
+    xvfb-run -a -s "-screen 0 1280x2200x24" "$bench" 2>&1 | grep -E 'BM_|skipped|error' || true
+    exit 0
     ;;
 *)
-    echo "usage: $0 idle|bot|start [BINARY] [SECONDS|LEVELS|RUNS]" >&2
+    echo "usage: $0 idle|bot|start|heap [BINARY] [SECONDS|LEVELS|RUNS]  or  $0 floor [BENCH]" >&2
     exit 2
     ;;
 esac

@@ -58,7 +58,60 @@ SdlMixerAudio::~SdlMixerAudio() {
 }
 
 void SdlMixerAudio::Prepare(const std::shared_ptr<const AudioClip>& clip) {
-    if (open_ && clip && !clip->IsEmpty()) PcmFor(clip);
+    if (open_ && clip && !clip->IsEmpty() && !Streamable(*clip)) PcmFor(clip);
+}
+
+bool SdlMixerAudio::Streamable(const AudioClip& clip) {
+    return (clip.Format() == AudioClipFormat::Ogg || clip.Format() == AudioClipFormat::Wav) &&
+           clip.Length() >= kStreamSeconds;
+}
+
+bool SdlMixerAudio::StartStream(std::size_t slot, const AudioVoice& voice) {
+    const auto& bytes = voice.clip->Encoded();
+    Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!music) {
+        Log::Warning("SdlMixerAudio: cannot stream '" + voice.clip->Name() + "' (" + Mix_GetError() +
+                     "); playing it from samples");
+        return false;
+    }
+    double start = std::max(0.0, voice.time);
+    if (start + AudioVoice::kEndTolerance >= voice.clip->Length()) {
+        if (!voice.loop) { // at its very end: nothing left to hear
+            Mix_FreeMusic(music);
+            return true;
+        }
+        start = 0;
+    }
+    Mix_VolumeMusic(int(std::lround(voice.HeardVolume() * MIX_MAX_VOLUME)));
+    // From the position at once, not from the start and then moved; a loop comes round to 0.
+    if (Mix_FadeInMusicPos(music, voice.loop ? -1 : 0, 0, start) != 0) {
+        Log::Warning("SdlMixerAudio: cannot stream '" + voice.clip->Name() + "' (" + Mix_GetError() +
+                     "); playing it from samples");
+        Mix_FreeMusic(music);
+        return false;
+    }
+    stream_ = {slot, voice.clip, music};
+    return true;
+}
+
+void SdlMixerAudio::StopStream() {
+    if (stream_.music) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(stream_.music);
+    }
+    stream_ = {};
+}
+
+bool SdlMixerAudio::IsStreaming(AudioVoiceId id) const {
+    auto slot = SlotOf(id);
+    return slot && stream_.music && stream_.slot == *slot;
+}
+
+std::size_t SdlMixerAudio::CachedPcmBytes() const {
+    std::size_t n = 0;
+    for (const auto& [key, entry] : pcm_)
+        if (!entry.clip.expired()) n += entry.pcm->bytes.size();
+    return n;
 }
 
 std::shared_ptr<const SdlMixerAudio::Pcm> SdlMixerAudio::PcmFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -139,6 +192,7 @@ void SdlMixerAudio::ApplyVolume(int channel, const AudioVoice& voice) const {
 }
 
 void SdlMixerAudio::Halt(std::size_t slot) {
+    if (stream_.slot == slot) StopStream();
     if (slot >= playing_.size() || !playing_[slot]) return;
     Playing& p = *playing_[slot];
     if (p.channel >= 0 && channelSlot_[std::size_t(p.channel)] == slot + 1) {
@@ -153,6 +207,7 @@ void SdlMixerAudio::Halt(std::size_t slot) {
 void SdlMixerAudio::StartChannel(std::size_t slot, const AudioVoice& voice) {
     Halt(slot);
     if (!open_ || !Audible(voice)) return;
+    if (Streamable(*voice.clip) && !stream_.music && StartStream(slot, voice)) return;
     auto pcm = PcmFor(voice.clip);
     auto fb = std::size_t(frameBytes_);
     std::size_t total = pcm->bytes.size() / fb;
@@ -199,11 +254,13 @@ void SdlMixerAudio::OnStart(std::size_t slot, const AudioVoice& voice) { StartCh
 void SdlMixerAudio::OnStop(std::size_t slot, const AudioVoice&) { Halt(slot); }
 
 void SdlMixerAudio::OnPause(std::size_t slot, const AudioVoice&) {
+    if (stream_.slot == slot && stream_.music) return Mix_PauseMusic();
     if (slot < playing_.size() && playing_[slot] && playing_[slot]->channel >= 0)
         Mix_Pause(playing_[slot]->channel);
 }
 
 void SdlMixerAudio::OnResume(std::size_t slot, const AudioVoice& voice) {
+    if (stream_.slot == slot && stream_.music) return Mix_ResumeMusic();
     if (slot < playing_.size() && playing_[slot] && playing_[slot]->channel >= 0)
         Mix_Resume(playing_[slot]->channel);
     else
@@ -216,6 +273,8 @@ void SdlMixerAudio::OnChange(std::size_t slot, const AudioVoice& voice, Change) 
 }
 
 void SdlMixerAudio::OnVolume(std::size_t slot, const AudioVoice& voice) {
+    if (stream_.slot == slot && stream_.music)
+        return void(Mix_VolumeMusic(int(std::lround(voice.HeardVolume() * MIX_MAX_VOLUME))));
     if (slot < playing_.size() && playing_[slot] && playing_[slot]->channel >= 0)
         ApplyVolume(playing_[slot]->channel, voice);
 }

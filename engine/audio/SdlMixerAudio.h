@@ -7,6 +7,8 @@
 
 #include <SDL_mixer.h>
 
+#include <cstdint>
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +25,9 @@ public:
         int maxChannels = 256; // grows by doubling up to this when every channel is busy
     };
 
+    // Clips at least this long, read from a file (Ogg or WAV), play through the music stream.
+    static constexpr double kStreamSeconds = 8.0;
+
     SdlMixerAudio();
     explicit SdlMixerAudio(Settings settings);
     ~SdlMixerAudio() override;
@@ -36,6 +41,10 @@ public:
     // ended, or no channel was free).
     int ChannelOf(AudioVoiceId id) const;
     int AllocatedChannels() const { return int(channelSlot_.size()); }
+    // Whether a voice plays through the music stream (it then has no channel).
+    bool IsStreaming(AudioVoiceId id) const;
+    // Converted samples kept for clips still alive.
+    std::size_t CachedPcmBytes() const;
 
 protected:
     void OnStart(std::size_t slot, const AudioVoice& voice) override;
@@ -63,6 +72,16 @@ private:
         int channel = -1;
     };
 
+    // The voice on the music stream, and the clip whose encoded bytes the stream reads.
+    struct Stream {
+        std::size_t slot = SIZE_MAX;
+        std::shared_ptr<const AudioClip> clip;
+        Mix_Music* music = nullptr;
+    };
+    static bool Streamable(const AudioClip& clip);
+    bool StartStream(std::size_t slot, const AudioVoice& voice);
+    void StopStream();
+
     std::shared_ptr<const Pcm> PcmFor(const std::shared_ptr<const AudioClip>& clip);
     std::shared_ptr<const Pcm> Convert(const AudioClip& clip) const;
     Playing& PlayingAt(std::size_t slot);
@@ -81,6 +100,7 @@ private:
     std::unordered_map<const AudioClip*, CachedPcm> pcm_;
     std::vector<std::unique_ptr<Playing>> playing_; // by voice slot
     std::vector<std::size_t> channelSlot_;          // voice slot + 1 owning each channel; 0 = free
+    Stream stream_;
 };
 
 } // namespace zv

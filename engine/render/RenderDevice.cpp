@@ -271,6 +271,7 @@ bool RenderDevice::Init(int width, int height) {
         return MakeTexture(s, size, kind, source);
     };
     textures = std::make_unique<TextureCache>(factory, maxSize);
+    textures->SetBudget(TextureCache::BudgetFor(width, height));
     texts = std::make_unique<TextCache>(*fonts, [this](SDL_Surface* s) {
         return MakeTexture(s, {float(s->w), float(s->h)}, TextureKind::Text, "");
     });

@@ -3,6 +3,7 @@
 #include "engine/render/RasterDiskCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessMemory.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,9 +25,29 @@ std::string SizeKey(TextureSize s) {
     return buf;
 }
 
+// The rasteriser's and the PNG reader's pixels in the one format the cache hands out. A 32-bit
+// picture is converted a band of rows at a time, each band's pages of the source given back once
+// converted, so a screen-sized background is not held twice while it is made.
 SDL_Surface* ToArgb(SDL_Surface* s) {
     if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        return c;
+    }
+    SDL_Surface* c = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    constexpr int kBand = 64;
+    for (int y = 0; c && y < s->h; y += kBand) {
+        int rows = std::min(kBand, s->h - y);
+        Uint8* from = static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch);
+        Uint8* to = static_cast<Uint8*>(c->pixels) + size_t(y) * size_t(c->pitch);
+        if (SDL_ConvertPixels(s->w, rows, s->format->format, from, s->pitch, SDL_PIXELFORMAT_ARGB8888, to, c->pitch) != 0) {
+            SDL_FreeSurface(c);
+            c = nullptr;
+            break;
+        }
+        ProcessMemory::Discard(from, size_t(rows) * size_t(s->pitch));
+    }
     SDL_FreeSurface(s);
     return c;
 }
@@ -418,8 +439,9 @@ TexturePtr TextureCache::Keep(std::unordered_map<std::string, Entry>& map, const
     return t;
 }
 
-void TextureCache::Evict(size_t keepBytes, uint64_t minAge) {
-    if (keepBytes > 0 && bytes <= keepBytes) return; // 0: every unheld entry old enough goes
+size_t TextureCache::Evict(size_t keepBytes, uint64_t minAge) {
+    if (keepBytes > 0 && bytes <= keepBytes) return 0; // 0: every unheld entry old enough goes
+    const size_t before = bytes;
     struct Candidate {
         uint64_t lastUse;
         std::unordered_map<std::string, Entry>* map;
@@ -437,18 +459,19 @@ void TextureCache::Evict(size_t keepBytes, uint64_t minAge) {
         bytes -= it->second.bytes;
         c.map->erase(it);
     }
+    return before - bytes;
 }
 
 void TextureCache::NextFrame() {
     TakeFinished();
     ++frame;
     // A sweep every half second is plenty; a frame between sweeps costs nothing.
-    if (frame % 30 == 0) Evict(0, kIdleFrames);
+    if (frame % 30 == 0 && Evict(0, kIdleFrames) >= kReturnAfter) ProcessMemory::ReturnFreed();
 }
 
 size_t TextureCache::DropUnused() {
     size_t before = textures.size() + silhouettes.size();
-    Evict(0, 0);
+    if (Evict(0, 0) > 0) ProcessMemory::ReturnFreed();
     return before - textures.size() - silhouettes.size();
 }
 

@@ -15,6 +15,7 @@
 // for, so they repeat exactly and captures never miss a picture.
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -53,6 +54,17 @@ public:
 
     static constexpr int kIdleFrames = 120;
     static constexpr size_t kDefaultBudget = size_t(64) << 20;
+    // What a device gives its cache: one screen of pixels, never under kMinBudget. It counts
+    // every picture the cache has, drawn or not; past it the ones nobody holds go at once, oldest
+    // first, while what is drawn stays with its sprites. A level's pictures are about a screen,
+    // so the screen left behind keeps few of its own.
+    static constexpr size_t kMinBudget = size_t(4) << 20;
+    static size_t BudgetFor(int screenWidth, int screenHeight) {
+        return std::max(kMinBudget, size_t(std::max(0, screenWidth)) * size_t(std::max(0, screenHeight)) * 4);
+    }
+    // A sweep that drops at least this much (a level's pictures, a screen's background) hands
+    // the freed pages back to the system.
+    static constexpr size_t kReturnAfter = size_t(4) << 20;
     // SVG rasters of at least this many pixels go to the worker when background rasterising is on.
     static constexpr int kBackgroundPixels = 512 * 512;
 
@@ -152,8 +164,9 @@ private:
     TexturePtr StandIn(const std::string& key, const std::string& path, TextureSize size);
 
     TexturePtr Keep(std::unordered_map<std::string, Entry>& map, const std::string& key, TexturePtr t);
-    // Drops unheld entries older than minAge frames while the cache holds more than keepBytes.
-    void Evict(size_t keepBytes, uint64_t minAge);
+    // Drops unheld entries older than minAge frames while the cache holds more than keepBytes;
+    // the bytes dropped.
+    size_t Evict(size_t keepBytes, uint64_t minAge);
 };
 
 } // namespace zv

@@ -13,6 +13,9 @@ namespace zv {
 namespace {
 
 constexpr uint64_t kKeepFrames = 600;   // ten seconds at 60 fps
+// A label's pixels go sooner than its layout: a screen left behind keeps none of its labels'
+// textures past two seconds, and coming back only rasterises them again.
+constexpr uint64_t kKeepPixelsFrames = 120;
 constexpr size_t kSoftLimit = 2048;     // then anything unused for a second goes
 
 // Straight-alpha "over": the label surface starts transparent, and plain SDL blending would
@@ -138,13 +141,27 @@ SDL_Surface* TextCache::Rasterise(const TextBlock& block) {
     return out;
 }
 
+size_t TextCache::Textures() const {
+    size_t n = 0;
+    for (const auto& [key, e] : entries) n += e.texture != nullptr;
+    return n;
+}
+
 void TextCache::NextFrame() {
     ++frame;
     if (frame % 60 != 0) return;
     uint64_t keep = entries.size() > kSoftLimit ? 60 : kKeepFrames;
     for (auto it = entries.begin(); it != entries.end();) {
-        if (frame - it->second.lastUsed > keep) it = entries.erase(it);
-        else ++it;
+        Entry& e = it->second;
+        if (frame - e.lastUsed > keep) {
+            it = entries.erase(it);
+            continue;
+        }
+        if (e.rasterised && frame - e.lastUsed > kKeepPixelsFrames) {
+            e.texture.reset();
+            e.rasterised = false;
+        }
+        ++it;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Laid-out and rasterised labels, keyed by everything that changes their pixels (text, font,
 // size, colour, wrap width, alignment, inline picture sizes). A label that stays the same
-// costs one texture draw a frame; entries nobody drew for a while are dropped.
+// costs one texture draw a frame; entries nobody drew for a while are dropped, their pixels
+// first (after two seconds), their layout later.
 #include "engine/render/Texture.h"
 #include "engine/render/text/TextLayout.h"
 
@@ -41,6 +42,8 @@ public:
     void NextFrame();
     void Clear() { entries.clear(); }
     size_t Size() const { return entries.size(); }
+    // Labels that hold a texture now.
+    size_t Textures() const;
     // Counters for tests and the benchmark: how much real work was done.
     int LayoutsBuilt() const { return layoutsBuilt; }
     int Rasterisations() const { return rasterisations; }

@@ -122,6 +122,59 @@ TEST_F(SdlMixerAudioTest, AVoiceStartedWhileTheAppIsAwaySoundsOnResume) {
     EXPECT_EQ(Mix_Playing(Channel(late)), 1);
 }
 
+// Music is long: it plays through the mixer's one music stream, decoded as it plays, rather than
+// being converted whole and kept (4 MB for 24 s). A second long clip at the same time plays from
+// samples; the stream follows the voice and is let go when it stops.
+TEST_F(SdlMixerAudioTest, ALongClipStreamsInsteadOfBeingConvertedWhole) {
+    Open();
+    if (IsSkipped()) return;
+    auto music = AudioClip::Load(std::string(ZAVUZ_SOURCE_DIR) + "/tests/engine/audio/data/tone_110250.ogg");
+    ASSERT_GE(music->Length(), SdlMixerAudio::kStreamSeconds);
+    AudioSource theme(*mixer), other(*mixer), pop(*mixer);
+    theme.SetClip(music);
+    theme.SetLoop(true);
+    theme.Play();
+    ASSERT_TRUE(mixer->IsStreaming(theme.MainVoice()));
+    EXPECT_EQ(Channel(theme), -1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(mixer->CachedPcmBytes(), 0u);
+
+    theme.SetVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    theme.Pause();
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    theme.UnPause();
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    mixer->PauseAll();
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    mixer->ResumeAll();
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    theme.SetTime(4.0); // a seek starts the stream again from there
+    EXPECT_TRUE(mixer->IsStreaming(theme.MainVoice()));
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+
+    // The stream is taken: the same clip elsewhere plays from samples; a short one always does.
+    other.SetClip(music);
+    other.Play();
+    EXPECT_FALSE(mixer->IsStreaming(other.MainVoice()));
+    ASSERT_GE(Channel(other), 0);
+    EXPECT_NEAR(double(Mix_GetChunk(Channel(other))->alen) / frameBytes, music->Length() * rate, 2.0);
+    pop.SetClip(ToneOf("pop", 0.5));
+    pop.Play();
+    EXPECT_GE(Channel(pop), 0);
+    EXPECT_GT(mixer->CachedPcmBytes(), 0u);
+
+    theme.Stop();
+    EXPECT_FALSE(mixer->IsStreaming(theme.MainVoice()));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    // Free again for the next long clip.
+    other.Stop();
+    other.Play();
+    EXPECT_TRUE(mixer->IsStreaming(other.MainVoice()));
+    other.Stop();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
 TEST_F(SdlMixerAudioTest, OnlyOneMixerOpensAndTheFactoryFallsBackToSilence) {
     Open();
     if (IsSkipped()) return;

@@ -223,6 +223,38 @@ TEST_F(RenderDeviceTest, UnchangedLabelIsLaidOutAndRasterisedOnce) {
     EXPECT_EQ(dev->Texts().Rasterisations(), 2); // a new colour is a new picture
 }
 
+TEST_F(RenderDeviceTest, AnUndrawnLabelLetsGoOfItsPixelsFirstAndItsLayoutLater) {
+    TextStyle style;
+    style.size = 48;
+    style.color = Color(1, 1, 0, 1);
+    Rect box{0, 100, 400, 100};
+    auto yellow = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b < 60; };
+    auto frames = [&](int n, bool draw) {
+        for (int i = 0; i < n; ++i) {
+            dev->BeginFrame(Color::Black());
+            if (draw) dev->DrawText("Level 12", style, box);
+            dev->EndFrame();
+        }
+    };
+    frames(1, true);
+    ASSERT_EQ(dev->Texts().Textures(), 1u);
+    // Rows: frames left undrawn, labels kept, of them with pixels.
+    struct Row {
+        int undrawn;
+        size_t kept, withPixels;
+    } rows[] = {{60, 1, 1}, {200, 1, 0}, {700, 0, 0}};
+    for (const Row& r : rows) {
+        frames(1, true);
+        frames(r.undrawn, false);
+        EXPECT_EQ(dev->Texts().Size(), r.kept) << r.undrawn << " frames undrawn";
+        EXPECT_EQ(dev->Texts().Textures(), r.withPixels) << r.undrawn << " frames undrawn";
+    }
+    frames(1, true);
+    EXPECT_EQ(dev->Texts().LayoutsBuilt(), 2) << "laid out again only after its layout went";
+    EXPECT_EQ(dev->Texts().Rasterisations(), 3) << "rasterised again after its pixels went";
+    EXPECT_GT(CountPixels(box, yellow), 200) << "a label that comes back draws as before";
+}
+
 TEST_F(RenderDeviceTest, SavePngWritesAPictureThatLoadsBack) {
     dev->DrawRect({10, 10, 50, 50}, Color(0, 1, 0));
     std::string path = (dir / "capture.png").string();
@@ -271,6 +303,33 @@ TEST_F(RenderDeviceTest, SvgIsRasterisedAtTheHeightAskedFor) {
     dev->DrawTexture(big, Affine2::Translate({200, 150}));
     EXPECT_EQ(dev->ReadPixel(200, 150), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(dev->ReadPixel(200, 205), kBlack);
+}
+
+TEST_F(RenderDeviceTest, ARasterisedSvgComesOutInArgbBandAfterBand) {
+    // Stripes of red, green and blue, 100 rows each: the conversion goes in bands of rows, so rows
+    // either side of a band's edge are read as well as the first and last.
+    std::string path = (dir / "stripes.svg").string();
+    std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="6" height="300" viewBox="0 0 6 300">)"
+                        << R"(<rect y="0" width="6" height="100" fill="#ff0000"/>)"
+                        << R"(<rect y="100" width="6" height="100" fill="#00ff00"/>)"
+                        << R"(<rect y="200" width="6" height="100" fill="#0000ff"/></svg>)";
+    Vec2 drawn;
+    std::string error;
+    SDL_Surface* s = TextureCache::LoadSurface(path, TextureSize::Height(300), 8192, drawn, error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_EQ(s->h, 300);
+    const struct {
+        int row;
+        Uint32 argb;
+    } rows[] = {{0, 0xFFFF0000u}, {63, 0xFFFF0000u}, {64, 0xFFFF0000u}, {99, 0xFFFF0000u}, {128, 0xFF00FF00u},
+                {191, 0xFF00FF00u}, {192, 0xFF00FF00u}, {200, 0xFF0000FFu}, {299, 0xFF0000FFu}};
+    for (const auto& r : rows) {
+        const Uint32* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + r.row * s->pitch);
+        EXPECT_EQ(line[0], r.argb) << "row " << r.row;
+        EXPECT_EQ(line[s->w - 1], r.argb) << "row " << r.row;
+    }
+    SDL_FreeSurface(s);
 }
 
 TEST_F(RenderDeviceTest, ClipsNestAndAnEmptyClipHidesEverything) {
