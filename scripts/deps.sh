@@ -3,7 +3,7 @@
 # Safe to run again: quiet and quick when everything is there.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ninja-build lld
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libdbus-1-dev dbus-daemon
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -13,7 +13,7 @@ seconds=${2:?usage: tools/fuzz/run.sh NAME SECONDS [LIBFUZZER OPTION...]}
 shift 2
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
-cmake --preset fuzz >/dev/null
+scripts/configure.sh fuzz
 cmake --build --preset fuzz -j"${JOBS:-8}" --target "fuzz_$name"
 work=build/fuzz/work-$name
 mkdir -p "$work/corpus" "$work/crashes"

@@ -1,0 +1,1 @@
+// Nothing of its own: the file the shared precompiled headers are built with (cmake/Zavuz.cmake).
