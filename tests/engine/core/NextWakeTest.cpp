@@ -14,7 +14,7 @@ using namespace zvtest;
 namespace {
 
 // Counts its frames and says it has nothing to do without input.
-class Quiet : public Component {
+class InputOnly : public Component {
 public:
     int frames = 0;
     void OnFrame() override { ++frames; }
@@ -22,14 +22,14 @@ public:
 };
 
 // Keeps a timer by adding up frame times, as many game components do; keeps the default pace.
-class Timer : public Component {
+class FrameTimeTimer : public Component {
 public:
     float left = 10;
     void OnFrame() override { left -= Time::DeltaTime(); }
 };
 
 // Shows a count once a second of real time, waiting out each second.
-class Ticker : public Component {
+class SecondTicker : public Component {
 public:
     int ticks = 0;
     Seq Run() {
@@ -63,14 +63,14 @@ protected:
 
 TEST_F(NextWake, NothingDueMeansNoWakeAndAComponentWithNothingToDoAddsNone) {
     EXPECT_EQ(world->NextWake(), Component::kNoWake) << "an empty world never needs a frame by itself";
-    auto* q = world->CreateObject("q")->AddComponent<Quiet>();
+    auto* q = world->CreateObject("q")->AddComponent<InputOnly>();
     world->RunFrames(2);
     EXPECT_GT(q->frames, 0);
     EXPECT_EQ(world->NextWake(), Component::kNoWake) << "a component that waits for input does not wake the loop";
 }
 
 TEST_F(NextWake, AComponentThatAddsUpFrameTimesGetsAFullFrameAtTheLongest) {
-    auto* t = world->CreateObject("t")->AddComponent<Timer>();
+    auto* t = world->CreateObject("t")->AddComponent<FrameTimeTimer>();
     world->RunFrames(2);
     // A full frame: the frame cap (1/3 s) or eight physics steps of 0.02 s, whichever is shorter.
     EXPECT_NEAR(world->FullFrame(), 0.16, 1e-6);
@@ -82,7 +82,7 @@ TEST_F(NextWake, AComponentThatAddsUpFrameTimesGetsAFullFrameAtTheLongest) {
 }
 
 TEST_F(NextWake, WaitsAndDelayedCallsWakeWhenDueAndGameTimeOnesFollowTheTimeScale) {
-    auto* k = world->CreateObject("k")->AddComponent<Ticker>();
+    auto* k = world->CreateObject("k")->AddComponent<SecondTicker>();
     EXPECT_EQ(world->NextWake(), Now()) << "a new component's first-frame call is due at once";
     world->RunFrames(1);
     struct Case {
@@ -116,7 +116,7 @@ TEST_F(NextWake, WaitsAndDelayedCallsWakeWhenDueAndGameTimeOnesFollowTheTimeScal
 }
 
 TEST_F(NextWake, AOnceASecondTickNeedsOneFrameASecondAndNoneBetween) {
-    auto* k = world->CreateObject("k")->AddComponent<Ticker>();
+    auto* k = world->CreateObject("k")->AddComponent<SecondTicker>();
     world->RunFrames(1);
     k->StartSequence(k->Run());
     ASSERT_EQ(k->ticks, 1);
