@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 namespace zv {
 namespace {
@@ -121,7 +122,27 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const std::string& ti
     return d;
 }
 
+// A Linux machine without a GPU render node has only Mesa's software GL, which rasterises on the
+// CPU like SDL's software renderer but loads a JIT compiler and a GL context besides (about 100 MB
+// resident, more CPU a frame). There the window keeps drawing in software. SDL_RENDER_DRIVER, when
+// set, chooses as SDL always lets it.
+bool RenderDevice::GpuAbsent() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
 SDL_Renderer* RenderDevice::WindowRenderer(SDL_Window* window) {
+    if (GpuAbsent()) {
+        Log::Info("render: no GPU render node here; the window draws in software");
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE)) return r;
+    }
     SDL_Renderer* r =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!r) {
@@ -187,6 +208,15 @@ Vec2 RenderDevice::WindowSize() const {
 // picture throughout: it is never unmapped or cleared in between.
 void RenderDevice::LeaveSoftwareStart() {
     startingInSoftware = false;
+    if (GpuAbsent()) {
+        // The renderer that would take over draws in software too: keep this one, and let go of
+        // the pixels kept for the handover.
+        for (auto& w : live)
+            if (auto t = w.lock()) t->KeepPixels(nullptr);
+        Log::Info("render: no GPU render node here; the window keeps drawing in software");
+        StartTrace::Mark("software renderer kept");
+        return;
+    }
     std::vector<TexturePtr> alive;
     for (auto& w : live)
         if (auto t = w.lock()) {

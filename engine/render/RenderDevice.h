@@ -68,6 +68,9 @@ public:
     // True until the first frame is on screen when the window starts on the software renderer
     // (X11); the frame after it switches to the accelerated one.
     bool StartingInSoftware() const { return startingInSoftware; }
+    // True on a desktop Linux machine with no GPU render node (and no renderer asked for by
+    // SDL_RENDER_DRIVER): the window draws with SDL's software renderer throughout.
+    static bool GpuAbsent();
     // The window's size in screen coordinates (zero headless).
     Vec2 WindowSize() const;
     Vec2 LogicalSize() const { return {float(logicalW), float(logicalH)}; }

@@ -5,6 +5,7 @@
 // first, and the capture at the end, read back through GL, shows the game.
 #ifdef ZAVUZ_HAVE_X11
 #include "Run.h"
+#include "engine/render/RenderDevice.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -73,7 +74,12 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+// GL asked for by name takes over; left to choose, a machine without a GPU render node keeps the
+// software renderer (Xvfb's GL would be Mesa's software one) and lets go of the handover pixels.
 TEST(EndToEnd, TheWindowStartsInSoftwareAndGlTakesItOverWithoutGoingAway) {
+  for (bool askGl : {true, false}) {
+    SCOPED_TRACE(askGl ? "SDL_RENDER_DRIVER=opengl" : "renderer left to the game");
+    const bool expectGl = askGl || !zv::RenderDevice::GpuAbsent();
     VirtualScreen screen;
     ASSERT_FALSE(screen.Name().empty()) << "Xvfb did not start (scripts/deps.sh installs it)";
     Display* d = XOpenDisplay(screen.Name().c_str());
@@ -88,6 +94,7 @@ TEST(EndToEnd, TheWindowStartsInSoftwareAndGlTakesItOverWithoutGoingAway) {
     std::thread run([&] {
         r = e2e::Run("--seconds 2 --data-dir " + e2e::Quote(dir) + " --capture " + e2e::Quote(png), "",
                      "DISPLAY=" + screen.Name() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
+                         (askGl ? "SDL_RENDER_DRIVER=opengl " : "") +
                          // the GL driver keeps its tables to the end of the process (see the boot frame test)
                          "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"");
         done = true;
@@ -108,11 +115,12 @@ TEST(EndToEnd, TheWindowStartsInSoftwareAndGlTakesItOverWithoutGoingAway) {
     ASSERT_EQ(r.status, 0) << r.output;
 
     std::string log = ReadFile(dir + "/zavuz.log");
-    size_t boot = log.find("start: boot frame presented"), gl = log.find("start: accelerated renderer ready");
+    size_t boot = log.find("start: boot frame presented");
+    size_t next = log.find(expectGl ? "start: accelerated renderer ready" : "start: software renderer kept");
     ASSERT_NE(boot, std::string::npos) << log;
-    ASSERT_NE(gl, std::string::npos) << "Mesa's software GL is there under Xvfb (scripts/deps.sh)\n" << log;
-    EXPECT_LT(boot, gl) << log;
-    EXPECT_NE(log.find("render: the window draws with the opengl renderer"), std::string::npos) << log;
+    ASSERT_NE(next, std::string::npos) << "Mesa's software GL is there under Xvfb (scripts/deps.sh)\n" << log;
+    EXPECT_LT(boot, next) << log;
+    EXPECT_EQ(log.find("render: the window draws with the opengl renderer") != std::string::npos, expectGl) << log;
 
     // black → picture → black (closed at the end), never picture → black → picture.
     int wentBlack = 0;
@@ -129,6 +137,7 @@ TEST(EndToEnd, TheWindowStartsInSoftwareAndGlTakesItOverWithoutGoingAway) {
     Uint32 v = static_cast<const Uint32*>(s->pixels)[960 * s->pitch / 4 + 540];
     SDL_FreeSurface(s);
     EXPECT_NE(v & 0xffffff, 0u) << "the middle of the capture is black";
+  }
 }
 
 } // namespace

@@ -435,6 +435,8 @@ TEST(RenderDeviceWindow, LowQualityDrawsAtHalfTheLogicalSizeAndHeadlessKeepsItsS
 // pictures go through the same remaking.
 TEST(RenderDeviceWindow, PicturesFromTheSoftwareStartLookTheSameAfterTheSwitch) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // Named, so that a machine without a GPU takes the switch too instead of keeping the start's renderer.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
     RenderDevice::SetSoftwareStart(RenderDevice::SoftwareStart::Always);
     auto dev = RenderDevice::CreateWindowed("zavuz test", 1080, 1920);
     RenderDevice::SetSoftwareStart(RenderDevice::SoftwareStart::Auto);
@@ -483,6 +485,7 @@ TEST(RenderDeviceWindow, PicturesFromTheSoftwareStartLookTheSameAfterTheSwitch) 
     draw(); // and from here on an unchanged frame is skipped again
     EXPECT_EQ(dev->FramesPresented(), presented + 1);
     EXPECT_EQ(dev->LoadTexture(png), picture) << "the cache still holds the remade picture";
+    unsetenv("SDL_RENDER_DRIVER");
 }
 
 } // namespace
